@@ -1,0 +1,12 @@
+#include "labs/catalogue/LabCatalogueWindows.h"
+
+#include "shell/WindowManager.h"
+
+namespace vornpro {
+
+void registerLabCatalogueWindows(WindowManager &manager)
+{
+    Q_UNUSED(manager);
+}
+
+} // namespace vornpro

@@ -1,0 +1,10 @@
+#include "shell/StartUp.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    vornpro::startUp();
+    return app.exec();
+}

@@ -1,0 +1,127 @@
+#include "questionbank/QuestionBank.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Settings.h"
+#include "questionbank/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include <atomic>
+
+namespace vornpro {
+
+namespace {
+
+Error checkFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {ErrorCode::DatabaseFileNotFound,
+                QStringLiteral("The question bank \"%1\" was not found. Put the question bank "
+                               "file in the program's working folder.")
+                        .arg(shown)};
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return {ErrorCode::PermissionDenied,
+                QStringLiteral("The question bank \"%1\" cannot be opened for reading.").arg(shown)};
+    const QByteArray header = file.read(100);
+    if (header.contains("Standard Jet DB") || header.contains("Standard ACE DB"))
+        return {ErrorCode::UnrecognizedDatabaseFormat,
+                QStringLiteral("The question bank \"%1\" is an Access-format database. This "
+                               "program reads SQLite 3 question banks: the file must be "
+                               "converted to SQLite 3 first.")
+                        .arg(shown)};
+    if (!header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return {ErrorCode::UnrecognizedDatabaseFormat,
+                QStringLiteral("The question bank \"%1\" is not a database (it is not an "
+                               "SQLite 3 file).")
+                        .arg(shown)};
+    if (!info.isWritable())
+        return {ErrorCode::DatabaseReadOnly,
+                QStringLiteral("The question bank \"%1\" is read-only. The program records the "
+                               "exam in it and needs to write to it.")
+                        .arg(shown)};
+    return {};
+}
+
+} // namespace
+
+QString questionBankFileName()
+{
+    return QStringLiteral("vorn09.mdb");
+}
+
+QuestionBankConnection::QuestionBankConnection()
+{
+    static std::atomic<int> counter = 0;
+    m_connectionName = QStringLiteral("questionbank-%1").arg(++counter);
+    const QString path = QDir::current().absoluteFilePath(questionBankFileName());
+    m_error = checkFile(path);
+    if (m_error.isError())
+        return;
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    // mode=rw: an existing file only; SQLite would otherwise create an empty one.
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    // SQLite has no database password; the setting is still handed over, as to any driver.
+    db.setPassword(Settings::questionBankPassword());
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!db.open()) {
+        m_error = {ErrorCode::DatabaseError, QStringLiteral("The question bank \"%1\" cannot be "
+                                                            "opened: %2")
+                                                     .arg(shown, db.lastError().databaseText())};
+        return;
+    }
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString native = probe.lastError().nativeErrorCode();
+        if (native == QLatin1String("5") || native == QLatin1String("6"))
+            m_error = {ErrorCode::DatabaseInUse,
+                       QStringLiteral("The question bank \"%1\" is locked by another program. "
+                                      "Close that program and try again.")
+                               .arg(shown)};
+        else if (native == QLatin1String("26") || native == QLatin1String("11"))
+            m_error = {ErrorCode::UnrecognizedDatabaseFormat,
+                       QStringLiteral("The question bank \"%1\" is damaged or is not a database.")
+                               .arg(shown)};
+        else
+            m_error = {ErrorCode::DatabaseError,
+                       QStringLiteral("The question bank \"%1\" cannot be read: %2")
+                               .arg(shown, probe.lastError().databaseText())};
+        return;
+    }
+    probe.finish();
+    m_error = checkQuestionBankSchema(db, shown);
+}
+
+QuestionBankConnection::~QuestionBankConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase QuestionBankConnection::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void reportQuestionBankError(const Error &error)
+{
+    Dialogs::message(error.description, MessageButtons::Ok, MessageIcon::Critical);
+}
+
+} // namespace vornpro

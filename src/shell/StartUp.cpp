@@ -1,0 +1,49 @@
+#include "shell/StartUp.h"
+
+#include "exam/ExamWindows.h"
+#include "labs/aids/LabAidWindows.h"
+#include "labs/catalogue/LabCatalogueWindows.h"
+#include "labs/console/LabConsoleWindows.h"
+#include "results/ResultsWindows.h"
+#include "review/ReviewWindows.h"
+#include "shell/HelpWindows.h"
+#include "shell/MainWindow.h"
+#include "shell/WindowManager.h"
+
+#include <QApplication>
+
+namespace vornpro {
+
+namespace {
+WindowManager *theManager = nullptr;
+}
+
+WindowManager &windowManager()
+{
+    if (!theManager) {
+        theManager = new WindowManager(qApp);
+        theManager->registerWindow(QStringLiteral("Form1"),
+                                   [](WindowManager &m) { return new MainWindow(m); });
+        registerExamWindows(*theManager);
+        registerResultsWindows(*theManager);
+        registerReviewWindows(*theManager);
+        registerHelpWindows(*theManager);
+        registerLabCatalogueWindows(*theManager);
+        registerLabConsoleWindows(*theManager);
+        registerLabAidWindows(*theManager);
+        QObject::connect(theManager, &QObject::destroyed, [] { theManager = nullptr; });
+    }
+    return *theManager;
+}
+
+void startUp()
+{
+    QApplication::setApplicationName(QStringLiteral("vornpro"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                                .arg(VORNPRO_VERSION_MAJOR)
+                                                .arg(VORNPRO_VERSION_MINOR)
+                                                .arg(VORNPRO_VERSION_PATCH));
+    windowManager().show(QStringLiteral("Form1"));
+}
+
+} // namespace vornpro

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace vornpro {
+
+class WindowManager;
+
+// The whole start-up: creates and shows the main window Form1, nothing else. Tests, benchmarks
+// and tools call it to start the program inside their own process.
+void startUp();
+
+// The program's window manager, made by startUp().
+WindowManager &windowManager();
+
+} // namespace vornpro

@@ -1,0 +1,160 @@
+#include "support/TestSupport.h"
+
+#include "platform/Dialogs.h"
+#include "questionbank/Schema.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace vornpro::test {
+
+TemporaryWorkingFolder::TemporaryWorkingFolder() : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+}
+
+TemporaryWorkingFolder::~TemporaryWorkingFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
+namespace {
+
+template<class Body>
+bool withDatabase(const QString &path, Body body)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            ok = body(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool runAll(QSqlDatabase &db, const QStringList &statements)
+{
+    db.transaction();
+    for (const QString &sql : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(sql)) {
+            qWarning("fixture statement failed: %s: %s", qPrintable(sql),
+                     qPrintable(query.lastError().text()));
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''"))
+            + QLatin1Char('\'');
+}
+
+} // namespace
+
+bool runStatements(const QString &path, const QStringList &statements)
+{
+    return withDatabase(path, [&](QSqlDatabase &db) { return runAll(db, statements); });
+}
+
+QVariant queryValue(const QString &path, const QString &sql)
+{
+    QVariant value;
+    withDatabase(path, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        if (query.exec(sql) && query.next())
+            value = query.value(0);
+        return true;
+    });
+    return value;
+}
+
+bool createQuestionBank(const QString &path, const QStringList &extraStatements)
+{
+    QFile::remove(path);
+    return runStatements(path, questionBankSchemaStatements() + extraStatements);
+}
+
+bool createSampleQuestionBank(const QString &path, const SampleBankOptions &options)
+{
+    QStringList sql;
+    for (int c = 0; c < options.categories; ++c)
+        sql << QStringLiteral("INSERT INTO cat (sl_no, cat_desc) VALUES (%1, 'Category %2')")
+                        .arg(c + 1)
+                        .arg(c);
+    sql << QStringLiteral("INSERT INTO \"Test Information\" VALUES ('VORN 771-304 Sample', "
+                          "'Sample Author', '2026', 'A sample exam.\r\nSecond line.', "
+                          "'Sample disclaimer.', '73')");
+    for (int exam = 1; exam <= 3; ++exam) {
+        for (int i = 0; i < options.questionsPerExam; ++i) {
+            const qint32 id = options.firstId + i * options.idStep;
+            const bool single = i % 4 != 3;
+            int key[4] = {0, 0, 0, 0};
+            if (single)
+                key[i % 4] = 1;
+            else
+                key[0] = key[2] = 1;
+            const QString type = single ? QStringLiteral("single_answer")
+                                        : QStringLiteral("multiple_answer");
+            const QString diagram = i % 10 == 0
+                    ? QStringLiteral("exhibits/exam%1-%2.png").arg(exam).arg(id)
+                    : QString();
+            const QString common = QStringLiteral("%1, %2, %3, %4, %5, %6")
+                                           .arg(id)
+                                           .arg(quoted(QStringLiteral("Exam %1 question %2?")
+                                                               .arg(exam)
+                                                               .arg(id)))
+                                           .arg(quoted(QStringLiteral("Answer A of %1").arg(id)))
+                                           .arg(quoted(QStringLiteral("Answer B of %1").arg(id)))
+                                           .arg(quoted(QStringLiteral("Answer C of %1").arg(id)))
+                                           .arg(quoted(QStringLiteral("Answer D of %1").arg(id)));
+            const QString tail = QStringLiteral("%1, %2, %3")
+                                         .arg(quoted(type), quoted(diagram),
+                                              quoted(QStringLiteral("Because of %1.").arg(id)));
+            sql << QStringLiteral("INSERT INTO exam%1 (ID, question, answer1, answer2, answer3, "
+                                  "answer4, question_type, diagram1, explanation, catid, "
+                                  "cat_desc) VALUES (%2, %3, %4, 'Category %4')")
+                            .arg(exam)
+                            .arg(common, tail)
+                            .arg(i % options.categories);
+            sql << QStringLiteral("INSERT INTO exam%1%1 (ID, question, answer1, answer2, answer3, "
+                                  "answer4, question_type, diagram1, explanation, correctanswer1, "
+                                  "correctanswer2, correctanswer3, correctanswer4) VALUES (%2, %3, "
+                                  "%4, %5, %6, %7)")
+                            .arg(exam)
+                            .arg(common, tail)
+                            .arg(key[0])
+                            .arg(key[1])
+                            .arg(key[2])
+                            .arg(key[3]);
+        }
+    }
+    return createQuestionBank(path, sql);
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void scriptDialogs()
+{
+    Dialogs::setScripted(true);
+}
+
+} // namespace vornpro::test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace vornpro::test {
+
+// A fresh temporary folder made the working folder for as long as the object lives.
+class TemporaryWorkingFolder
+{
+public:
+    TemporaryWorkingFolder();
+    ~TemporaryWorkingFolder();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// What the generated sample bank holds for each exam.
+struct SampleBankOptions
+{
+    int questionsPerExam = 73;
+    int categories = 5;
+    qint32 firstId = 1;
+    qint32 idStep = 1; // IDs are firstId, firstId + idStep, ...
+};
+
+// Creates a question bank of the program's layout at path and runs the extra statements in it.
+bool createQuestionBank(const QString &path, const QStringList &extraStatements = {});
+
+// Creates a complete, deterministic question bank: for every exam, questions with IDs as the
+// options say; question i (from 0) is "single_answer" unless i % 4 == 3, its key marks answer
+// i % 4 + 1 (single) or answers 1 and 3 (multiple), its category is i % categories, and every
+// tenth question (i % 10 == 0) has the exhibit "exhibits/exam<N>-<ID>.png".
+bool createSampleQuestionBank(const QString &path, const SampleBankOptions &options = {});
+
+// Runs statements against the SQLite file at path on a private connection.
+bool runStatements(const QString &path, const QStringList &statements);
+// One value from the SQLite file at path.
+QVariant queryValue(const QString &path, const QString &sql);
+
+QByteArray fileHash(const QString &path);
+
+// Makes the message and input boxes scripted for the whole test process.
+void scriptDialogs();
+
+} // namespace vornpro::test
