@@ -1,0 +1,11 @@
+#include "labs/console/LabExercise.h"
+
+namespace vornpro {
+
+LabExercise &labExercise()
+{
+    static LabExercise exercise;
+    return exercise;
+}
+
+} // namespace vornpro
