@@ -3,8 +3,10 @@
 #include "platform/Error.h"
 #include "questionbank/ExamTables.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 

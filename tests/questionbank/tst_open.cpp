@@ -1,0 +1,140 @@
+#include "platform/Error.h"
+#include "questionbank/QuestionBank.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace vornpro;
+using namespace vornpro::test;
+
+// A question bank the program cannot use is reported, named, and left exactly as it was.
+class TestOpenQuestionBank : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensAGoodBank()
+    {
+        TemporaryWorkingFolder folder;
+        QVERIFY(createSampleQuestionBank(folder.filePath("vorn09.mdb")));
+        QuestionBankConnection conn;
+        QVERIFY2(conn.isOpen(), qPrintable(conn.error().description));
+        QSqlQuery query(conn.database());
+        QVERIFY(query.exec("SELECT count(*) FROM exam1") && query.next());
+        QCOMPARE(query.value(0).toInt(), 73);
+    }
+
+    void missingFileIsReportedAndNotCreated()
+    {
+        TemporaryWorkingFolder folder;
+        {
+            QuestionBankConnection conn;
+            QVERIFY(!conn.isOpen());
+            QCOMPARE(conn.error().code, ErrorCode::DatabaseFileNotFound);
+            QVERIFY(conn.error().description.contains("vorn09.mdb"));
+        }
+        QVERIFY(!QFile::exists(folder.filePath("vorn09.mdb")));
+    }
+
+    void unusableFilesAreReportedAndUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words");
+
+        QByteArray jet(2048, '\0');
+        jet.replace(4, 15, "Standard Jet DB");
+        QByteArray ace(2048, '\0');
+        ace.replace(4, 15, "Standard ACE DB");
+        QTest::newRow("text file") << QByteArray("ID;question\n1;What?\n") << QStringList()
+                                   << ErrorCode::UnrecognizedDatabaseFormat << "not a database";
+        QTest::newRow("empty file") << QByteArray() << QStringList()
+                                    << ErrorCode::UnrecognizedDatabaseFormat << "not a database";
+        QTest::newRow("Jet file") << jet << QStringList() << ErrorCode::UnrecognizedDatabaseFormat
+                                  << "converted";
+        QTest::newRow("ACE file") << ace << QStringList() << ErrorCode::UnrecognizedDatabaseFormat
+                                  << "Access-format";
+        QTest::newRow("missing table") << QByteArray() << QStringList{"DROP TABLE exam22"}
+                                       << ErrorCode::TableNotFound << "exam22";
+        QTest::newRow("missing column")
+                << QByteArray()
+                << QStringList{"ALTER TABLE exam3 DROP COLUMN cat_desc"} << ErrorCode::ItemNotFound
+                << "cat_desc";
+        QTest::newRow("missing information table")
+                << QByteArray() << QStringList{"DROP TABLE \"Test Information\""}
+                << ErrorCode::TableNotFound << "Test Information";
+    }
+    void unusableFilesAreReportedAndUnchanged()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, damage);
+        QFETCH(int, code);
+        QFETCH(QString, words);
+
+        TemporaryWorkingFolder folder;
+        const QString path = folder.filePath("vorn09.mdb");
+        if (damage.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else {
+            QVERIFY(createSampleQuestionBank(path));
+            QVERIFY(runStatements(path, damage));
+        }
+        const QByteArray before = fileHash(path);
+        {
+            QuestionBankConnection conn;
+            QVERIFY(!conn.isOpen());
+            QCOMPARE(conn.error().code, code);
+            QVERIFY2(conn.error().description.contains(words), qPrintable(conn.error().description));
+            QVERIFY(conn.error().description.contains("vorn09.mdb"));
+        }
+        QCOMPARE(fileHash(path), before);
+        QVERIFY(!QFile::exists(path + "-journal"));
+    }
+
+    void lockedFileIsReported()
+    {
+        TemporaryWorkingFolder folder;
+        const QString path = folder.filePath("vorn09.mdb");
+        QVERIFY(createSampleQuestionBank(path));
+        const QByteArray before = fileHash(path);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            {
+                QuestionBankConnection conn;
+                QVERIFY(!conn.isOpen());
+                QCOMPARE(conn.error().code, ErrorCode::DatabaseInUse);
+                QVERIFY(conn.error().description.contains("locked"));
+            }
+            QVERIFY(lock.exec("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other-program");
+        QCOMPARE(fileHash(path), before);
+    }
+
+    void readOnlyFileIsReported()
+    {
+        TemporaryWorkingFolder folder;
+        const QString path = folder.filePath("vorn09.mdb");
+        QVERIFY(createSampleQuestionBank(path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (QFileInfo(path).isWritable())
+            QSKIP("running with rights that ignore file permissions");
+        QuestionBankConnection conn;
+        QVERIFY(!conn.isOpen());
+        QCOMPARE(conn.error().code, ErrorCode::DatabaseReadOnly);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOpenQuestionBank)
+#include "tst_open.moc"
