@@ -16,12 +16,20 @@ namespace vornpro {
 
 namespace {
 WindowManager *theManager = nullptr;
+
+// The windows go while the application still stands, before its own teardown.
+void releaseManager()
+{
+    delete theManager;
+    theManager = nullptr;
 }
+} // namespace
 
 WindowManager &windowManager()
 {
     if (!theManager) {
-        theManager = new WindowManager(qApp);
+        theManager = new WindowManager;
+        qAddPostRoutine(releaseManager);
         theManager->registerWindow(QStringLiteral("Form1"),
                                    [](WindowManager &m) { return new MainWindow(m); });
         registerExamWindows(*theManager);
@@ -31,7 +39,6 @@ WindowManager &windowManager()
         registerLabCatalogueWindows(*theManager);
         registerLabConsoleWindows(*theManager);
         registerLabAidWindows(*theManager);
-        QObject::connect(theManager, &QObject::destroyed, [] { theManager = nullptr; });
     }
     return *theManager;
 }
