@@ -1,0 +1,13 @@
+#include "probe.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.showMaximized();
+    reportWhenIdle();
+    return app.exec();
+}
