@@ -43,7 +43,7 @@ Figures measure(const std::function<void()> &work)
 void print(const char *what, const Figures &f)
 {
     std::printf("%-44s median %7.2f ms  (fastest %.2f, slowest %.2f, %d runs)\n", what, f.median,
-                f.fastest, f.slowest, Runs);
+            f.fastest, f.slowest, Runs);
 }
 
 } // namespace
@@ -60,7 +60,8 @@ int main(int argc, char **argv)
         return 1;
     }
     // A realistic end of exam: every third question of exam 1 marked, the rest left blank.
-    test::runStatements(bank, {QStringLiteral("UPDATE exam1 SET correctanswer1 = 1 WHERE ID % 3 = 0")});
+    test::runStatements(
+            bank, {QStringLiteral("UPDATE exam1 SET correctanswer1 = 1 WHERE ID % 3 = 0")});
     examState().ExamMode = 1;
 
     const Figures scoring = measure([] {

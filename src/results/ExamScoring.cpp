@@ -29,9 +29,9 @@ Result<QList<CategoryRow>> readCategories(const QSqlDatabase &db)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(statements::categoriesStatement()))
-        return Error{ErrorCode::DatabaseError,
-                     QStringLiteral("The question bank's categories cannot be read: %1")
-                             .arg(query.lastError().databaseText())};
+        return Error {ErrorCode::DatabaseError,
+                QStringLiteral("The question bank's categories cannot be read: %1")
+                        .arg(query.lastError().databaseText())};
     const QSqlRecord columns = query.record();
     const int serial = columns.indexOf(QStringLiteral("sl_no"));
     const int description = columns.indexOf(QStringLiteral("cat_desc"));
@@ -46,9 +46,9 @@ Result<QList<CategoryScoreRow>> readCategoryScores(const QSqlDatabase &db)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(statements::categoryScoresStatement()))
-        return Error{ErrorCode::DatabaseError,
-                     QStringLiteral("The section-wise results cannot be read back: %1")
-                             .arg(query.lastError().databaseText())};
+        return Error {ErrorCode::DatabaseError,
+                QStringLiteral("The section-wise results cannot be read back: %1")
+                        .arg(query.lastError().databaseText())};
     const QSqlRecord columns = query.record();
     const int percent = columns.indexOf(QStringLiteral("Cat_correct"));
     const int shown = columns.indexOf(QStringLiteral("cat_scores"));
@@ -116,9 +116,9 @@ Error scoreInto(ExamScore &result, const QSqlDatabase &db, ExamState &state)
         if (category.total == 0)
             result.notes << QStringLiteral("%1 has no questions in this exam; it is shown as 0.")
                                     .arg(categoryName(result.categoryRows, i));
-        if (Error e = statements::appendCategoryScore(db, category.total, category.correct,
-                                                      category.percentage);
-            e.isError())
+        if (Error e = statements::appendCategoryScore(
+                    db, category.total, category.correct, category.percentage);
+                e.isError())
             return e;
     }
     result.scored = true;

@@ -17,8 +17,8 @@ constexpr int MaxScoredCategories = 10;
 // One category of the section-wise breakdown, as written to cat_scores.
 struct CategoryScore
 {
-    int total = 0;      // questions of the category in the exam table
-    int correct = 0;    // of those, answered correctly
+    int total = 0; // questions of the category in the exam table
+    int correct = 0; // of those, answered correctly
     int percentage = 0; // truncated; 0 for a category without questions
 };
 
@@ -26,14 +26,14 @@ struct CategoryScore
 struct CategoryRow
 {
     QString serialNumber; // sl_no
-    QString description;  // cat_desc
+    QString description; // cat_desc
 };
 
 // A row of cat_scores as read back after writing: the two fields the percentage grid binds.
 struct CategoryScoreRow
 {
     QString percentCorrect; // Cat_correct, kept hidden
-    QString percentage;     // cat_scores, shown under "% Correct"
+    QString percentage; // cat_scores, shown under "% Correct"
 };
 
 // Everything the score sheet shows, worked out once when it is created.
@@ -47,7 +47,7 @@ struct ExamScore
     QList<CategoryRow> categoryRows;
     QList<CategoryScoreRow> categoryScoreRows;
     QStringList notes; // what the candidate must be told about the content (shown on the sheet)
-    Error error;       // the question bank could not be read or written
+    Error error; // the question bank could not be read or written
 };
 
 // floor(((questionCount - wrong) / questionCount) x 1000), in double precision.

@@ -96,7 +96,8 @@ QPixmap logo()
 
 } // namespace
 
-ScoreSheet::ScoreSheet(QWidget *parent) : QWidget(parent)
+ScoreSheet::ScoreSheet(QWidget *parent)
+    : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Score Sheet"));
     setWindowState(Qt::WindowMaximized);
@@ -113,7 +114,8 @@ void ScoreSheet::buildControls()
     auto *picture = addLabel(this, "Picture1");
     picture->setPixmap(logo());
 
-    auto *title = addLabel(this, "lblExamTitle");
+    m_title = addLabel(this, "lblExamTitle");
+    QLabel *title = m_title;
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
     titleFont.setBold(true);
@@ -159,19 +161,17 @@ void ScoreSheet::buildControls()
     m_categories = addGrid(this, "DBGrid1");
     m_percentages = addGrid(this, "DBGrid2");
     auto *sections = new QGridLayout;
-    sections->addWidget(addLabel(this, "Label2",
-                                 QStringLiteral("S e c t i o n w i s e  S c o r i n g")),
-                        0, 0);
+    sections->addWidget(
+            addLabel(this, "Label2", QStringLiteral("S e c t i o n w i s e  S c o r i n g")), 0, 0);
     sections->addWidget(addLabel(this, "Label3", QStringLiteral("% Correct")), 0, 1);
     sections->addWidget(m_categories, 1, 0);
     sections->addWidget(m_percentages, 1, 1);
     sections->setColumnStretch(0, 3);
     sections->setColumnStretch(1, 1);
 
-    auto *advice = addLabel(this,
-                            "Label5",
-                            QStringLiteral("Improve your weak areas, and try the tests again "
-                                           "until you get all the questions correct."));
+    auto *advice = addLabel(this, "Label5",
+            QStringLiteral("Improve your weak areas, and try the tests again "
+                           "until you get all the questions correct."));
     advice->setWordWrap(true);
 
     auto *content = new QVBoxLayout;
@@ -202,16 +202,16 @@ void ScoreSheet::buildControls()
     page->addLayout(body, 1);
 
     // The three per-category arrays the sheet keeps as hidden labels, one slot per category.
+    const auto hiddenSlot = [this](const char *array, int i) {
+        auto *slot = new QLabel(this);
+        slot->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
+        slot->hide();
+        return slot;
+    };
     for (int i = 0; i < MaxScoredCategories; ++i) {
-        m_totals << addLabel(this, "");
-        m_correct << addLabel(this, "");
-        m_percentSlots << addLabel(this, "");
-        m_totals.last()->setObjectName(QStringLiteral("Lbl_sc_totals(%1)").arg(i));
-        m_correct.last()->setObjectName(QStringLiteral("Lbl_score_correct(%1)").arg(i));
-        m_percentSlots.last()->setObjectName(QStringLiteral("Lbl_score(%1)").arg(i));
-        m_totals.last()->hide();
-        m_correct.last()->hide();
-        m_percentSlots.last()->hide();
+        m_totals << hiddenSlot("Lbl_sc_totals", i);
+        m_correct << hiddenSlot("Lbl_score_correct", i);
+        m_percentSlots << hiddenSlot("Lbl_score", i);
     }
 }
 
@@ -220,8 +220,7 @@ void ScoreSheet::showResult()
     m_candidateName->setText(examState().CandidateName);
     m_examDate->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     m_examTime->setText(shortTime(QTime::currentTime()));
-    findChild<QLabel *>(QStringLiteral("lblExamTitle"))
-            ->setText(QStringLiteral("TALVO VORN Practice Exam"));
+    m_title->setText(QStringLiteral("TALVO VORN Practice Exam"));
 
     if (m_result.scored) {
         m_scoreObtained->setText(QStringLiteral("%1/1000").arg(m_result.score));
@@ -257,8 +256,8 @@ void ScoreSheet::showResult()
     m_categories->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     auto *percentages = new QStandardItemModel(0, 2, m_percentages);
-    percentages->setHorizontalHeaderLabels({QStringLiteral("Cat_correct"),
-                                            QStringLiteral("cat_scores")});
+    percentages->setHorizontalHeaderLabels(
+            {QStringLiteral("Cat_correct"), QStringLiteral("cat_scores")});
     for (const CategoryScoreRow &row : std::as_const(m_result.categoryScoreRows))
         percentages->appendRow({readOnlyItem(row.percentCorrect), readOnlyItem(row.percentage)});
     m_percentages->setModel(percentages);
@@ -286,14 +285,14 @@ void ScoreSheet::exitExam()
     ExamState &state = examState();
     if (const ExamTables exam = examTables(state.ExamMode); exam.isValid()) {
         QuestionBankConnection bank;
-        const Error failure = bank.isOpen() ? statements::resetMarks(bank.database(), exam)
-                                            : bank.error();
+        const Error failure
+                = bank.isOpen() ? statements::resetMarks(bank.database(), exam) : bank.error();
         // The cycle still ends: the candidate must get back to the main window either way.
         if (failure.isError())
-            reportQuestionBankError(
-                    {failure.code, QStringLiteral("The marks of this exam could not be cleared. "
-                                                  "%1")
-                                           .arg(failure.description)});
+            reportQuestionBankError({failure.code,
+                    QStringLiteral("The marks of this exam could not be cleared. "
+                                   "%1")
+                            .arg(failure.description)});
     }
     state.QuestionNumber = 0;
     state.WrongAnswerExam = 0;

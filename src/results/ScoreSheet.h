@@ -37,6 +37,7 @@ private:
     void showResult();
 
     ExamScore m_result;
+    QLabel *m_title = nullptr;
     QLabel *m_candidateName = nullptr;
     QLabel *m_examDate = nullptr;
     QLabel *m_examTime = nullptr;

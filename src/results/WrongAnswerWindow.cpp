@@ -76,11 +76,12 @@ const std::array<WrongAnswerWindowLayout, 3> &wrongAnswerWindowLayouts()
 {
     static const std::array<WrongAnswerWindowLayout, 3> layouts = {{
             {"Form41", 1, "Exam #1 wrong answers", "LblYourChoice", "Your Choice(s):", "Label2",
-             "Label3", {"ChkYourChoice1", "ChkYourChoice2", "ChkYourChoice3", "ChkYourChoice4"}},
+                    "Label3",
+                    {"ChkYourChoice1", "ChkYourChoice2", "ChkYourChoice3", "ChkYourChoice4"}},
             {"Form42", 2, "Exam #2 wrong answers", "Label2", "Your Choice", "Label3", "Label4",
-             {"ChkYourChoice1", "Check3", "Check2", "Check1"}},
+                    {"ChkYourChoice1", "Check3", "Check2", "Check1"}},
             {"Form43", 3, "Exam #3 wrong answers", "Label2", "Your Choice", "Label3", "Label4",
-             {"ChkYourChoice1", "Check1", "Check2", "Check3"}},
+                    {"ChkYourChoice1", "Check1", "Check2", "Check3"}},
     }};
     return layouts;
 }
@@ -106,7 +107,8 @@ WrongAnswerWindow::WrongAnswerWindow(const WrongAnswerWindowLayout &layout, QWid
 
 void WrongAnswerWindow::buildControls(const WrongAnswerWindowLayout &layout)
 {
-    auto *heading = addLabel(this, "lblAnsEspl", QStringLiteral("Correct Answers With Explanations"));
+    auto *heading
+            = addLabel(this, "lblAnsEspl", QStringLiteral("Correct Answers With Explanations"));
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
@@ -123,12 +125,12 @@ void WrongAnswerWindow::buildControls(const WrongAnswerWindowLayout &layout)
     m_question = addText(this, "Text1");
 
     auto *answers = new QGridLayout;
-    answers->addWidget(addLabel(this, "LblCorrect", QStringLiteral("Correct Choice(s):"),
-                                QColor(0, 128, 0)),
-                       0, 0, 1, 2);
+    answers->addWidget(
+            addLabel(this, "LblCorrect", QStringLiteral("Correct Choice(s):"), QColor(0, 128, 0)),
+            0, 0, 1, 2);
     answers->addWidget(addLabel(this, layout.yourChoiceLabelName,
-                                QString::fromLatin1(layout.yourChoiceLabelText), QColor(255, 0, 0)),
-                       0, 2, Qt::AlignRight);
+                               QString::fromLatin1(layout.yourChoiceLabelText), QColor(255, 0, 0)),
+            0, 2, Qt::AlignRight);
     for (int k = 0; k < 4; ++k) {
         m_key[k] = addMark(this, keyBoxNames[k]);
         m_answers[k] = addText(this, answerBoxNames[k]);
@@ -145,10 +147,9 @@ void WrongAnswerWindow::buildControls(const WrongAnswerWindowLayout &layout)
     m_category->setReadOnly(true);
     auto *details = new QGridLayout;
     details->addWidget(addLabel(this, layout.explanationLabelName, QStringLiteral("Explanation:")),
-                       0, 0, Qt::AlignTop);
+            0, 0, Qt::AlignTop);
     details->addWidget(m_explanation, 0, 1);
-    details->addWidget(addLabel(this, layout.categoryLabelName, QStringLiteral("Category:")), 1,
-                       0);
+    details->addWidget(addLabel(this, layout.categoryLabelName, QStringLiteral("Category:")), 1, 0);
     details->addWidget(m_category, 1, 1);
 
     auto *content = new QVBoxLayout;

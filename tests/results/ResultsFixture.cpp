@@ -12,7 +12,8 @@
 
 namespace vornpro::test {
 
-ResultsBank::ResultsBank(int categories) : m_folder(std::make_unique<TemporaryWorkingFolder>())
+ResultsBank::ResultsBank(int categories)
+    : m_folder(std::make_unique<TemporaryWorkingFolder>())
 {
     SampleBankOptions options;
     options.categories = categories;
@@ -136,12 +137,12 @@ public:
 std::unique_ptr<WindowManager> makeResultsManager()
 {
     auto manager = std::make_unique<WindowManager>();
-    manager->registerWindow(QStringLiteral("Form1"),
-                            [](WindowManager &m) { return new MainWindow(m); });
-    manager->registerWindow(QStringLiteral("Form211"),
-                            [](WindowManager &) { return new StandInWindow(false); });
-    manager->registerWindow(QStringLiteral("Form2C"),
-                            [](WindowManager &) { return new StandInWindow(true); });
+    manager->registerWindow(
+            QStringLiteral("Form1"), [](WindowManager &m) { return new MainWindow(m); });
+    manager->registerWindow(
+            QStringLiteral("Form211"), [](WindowManager &) { return new StandInWindow(false); });
+    manager->registerWindow(
+            QStringLiteral("Form2C"), [](WindowManager &) { return new StandInWindow(true); });
     registerResultsWindows(*manager);
     return manager;
 }

@@ -181,15 +181,16 @@ void ExamScoringTest::marksAgainstKey_data()
     QTest::addColumn<Marks>("key");
     QTest::addColumn<Marks>("marks");
     QTest::addColumn<bool>("wrong");
-    QTest::newRow("left unmarked, key marks one") << Marks{0, 1, 0, 0} << Marks{0, 0, 0, 0} << true;
-    QTest::newRow("left unmarked, key marks none") << Marks{0, 0, 0, 0} << Marks{0, 0, 0, 0}
-                                                   << false;
-    QTest::newRow("marked, key marks none") << Marks{0, 0, 0, 0} << Marks{0, 0, 1, 0} << true;
-    QTest::newRow("single answer right") << Marks{0, 1, 0, 0} << Marks{0, 1, 0, 0} << false;
-    QTest::newRow("single answer with an extra mark") << Marks{0, 1, 0, 0} << Marks{0, 1, 1, 0}
-                                                      << true;
-    QTest::newRow("one of two marked") << Marks{1, 0, 1, 0} << Marks{1, 0, 0, 0} << true;
-    QTest::newRow("both of two marked") << Marks{1, 0, 1, 0} << Marks{1, 0, 1, 0} << false;
+    QTest::newRow("left unmarked, key marks one")
+            << Marks {0, 1, 0, 0} << Marks {0, 0, 0, 0} << true;
+    QTest::newRow("left unmarked, key marks none")
+            << Marks {0, 0, 0, 0} << Marks {0, 0, 0, 0} << false;
+    QTest::newRow("marked, key marks none") << Marks {0, 0, 0, 0} << Marks {0, 0, 1, 0} << true;
+    QTest::newRow("single answer right") << Marks {0, 1, 0, 0} << Marks {0, 1, 0, 0} << false;
+    QTest::newRow("single answer with an extra mark")
+            << Marks {0, 1, 0, 0} << Marks {0, 1, 1, 0} << true;
+    QTest::newRow("one of two marked") << Marks {1, 0, 1, 0} << Marks {1, 0, 0, 0} << true;
+    QTest::newRow("both of two marked") << Marks {1, 0, 1, 0} << Marks {1, 0, 1, 0} << false;
 }
 
 void ExamScoringTest::marksAgainstKey()
@@ -275,17 +276,18 @@ void ExamScoringTest::categoryListReports_data()
     QTest::addColumn<int>("rowsWritten");
     QTest::addColumn<QString>("note");
     QTest::addColumn<int>("noteCount");
-    QTest::newRow("no category") << QStringList{QStringLiteral("DELETE FROM cat")} << 0
+    QTest::newRow("no category") << QStringList {QStringLiteral("DELETE FROM cat")} << 0
                                  << QStringLiteral("lists no categories") << 1;
     QStringList twelve;
     for (int c = 6; c <= 12; ++c)
-        twelve << QStringLiteral("INSERT INTO cat (sl_no, cat_desc) VALUES (%1, 'Extra %1')").arg(c);
+        twelve << QStringLiteral("INSERT INTO cat (sl_no, cat_desc) VALUES (%1, 'Extra %1')")
+                          .arg(c);
     QTest::newRow("12 categories") << twelve << 10
                                    << QStringLiteral("lists 12 categories; the score sheet has "
                                                      "room for 10")
                                    << 6; // and the five scored extra categories have no questions
     QTest::newRow("a category without questions")
-            << QStringList{QStringLiteral("INSERT INTO cat (sl_no, cat_desc) VALUES (6, 'Empty')")}
+            << QStringList {QStringLiteral("INSERT INTO cat (sl_no, cat_desc) VALUES (6, 'Empty')")}
             << 6 << QStringLiteral("The category \"Empty\" has no questions in this exam") << 1;
 }
 
@@ -350,7 +352,7 @@ void ExamScoringTest::failurePartWayLeavesCatScoresAsItWas()
     QVERIFY(bank.isReady());
     QVERIFY(bank.run({QStringLiteral("INSERT INTO cat_scores (cat_total, cat_correct_count, "
                                      "cat_scores) VALUES (15, 15, 100)"),
-                      QStringLiteral("DROP TABLE cat")}));
+            QStringLiteral("DROP TABLE cat")}));
     const QString name = QStringLiteral("part-way");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

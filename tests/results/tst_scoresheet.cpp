@@ -88,7 +88,7 @@ private slots:
 
 void ScoreSheetTest::init()
 {
-    examState() = ExamState{};
+    examState() = ExamState {};
     Dialogs::clearShown();
 }
 
@@ -101,11 +101,11 @@ void ScoreSheetTest::sheetShowsTheResult_data()
     QTest::addColumn<QStringList>("percentages");
     QTest::newRow("pass at 780") << 16 << QStringLiteral("780/1000")
                                  << QStringLiteral("Congratulations!") << QColor(128, 255, 128)
-                                 << QStringList{"73", "80", "80", "78", "78"};
+                                 << QStringList {"73", "80", "80", "78", "78"};
     QTest::newRow("fail at 767") << 17 << QStringLiteral("767/1000")
                                  << QStringLiteral("Sorry, please try again!")
                                  << QColor(255, 192, 192)
-                                 << QStringList{"73", "73", "80", "78", "78"};
+                                 << QStringList {"73", "73", "80", "78", "78"};
 }
 
 void ScoreSheetTest::sheetShowsTheResult()
@@ -130,7 +130,7 @@ void ScoreSheetTest::sheetShowsTheResult()
     QCOMPARE(labelText(sheet, "lblExamTitle"), QStringLiteral("TALVO VORN Practice Exam"));
     QCOMPARE(labelText(sheet, "lblCandName"), QStringLiteral("Ada Candidate"));
     QCOMPARE(labelText(sheet, "lblExamDate"),
-             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     QVERIFY(!labelText(sheet, "lblExamTime").isEmpty());
     QCOMPARE(labelText(sheet, "lblPassScore"), QStringLiteral("780/1000"));
     QCOMPARE(labelText(sheet, "lblScoreObtained"), score);
@@ -142,7 +142,7 @@ void ScoreSheetTest::sheetShowsTheResult()
     QVERIFY(!sheet->findChild<QLabel *>(QStringLiteral("lblScoreNote"))->isVisible());
 
     // The category list and the percentages written, side by side and read-only.
-    QCOMPARE(gridColumn(sheet, "DBGrid1", 0), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(gridColumn(sheet, "DBGrid1", 0), (QStringList {"1", "2", "3", "4", "5"}));
     QCOMPARE(gridColumn(sheet, "DBGrid1", 1).first(), QStringLiteral("Category 0"));
     QCOMPARE(gridColumn(sheet, "DBGrid2", 1), percentages);
     for (const char *name : {"DBGrid1", "DBGrid2"}) {
@@ -153,13 +153,14 @@ void ScoreSheetTest::sheetShowsTheResult()
     }
     auto *percentGrid = sheet->findChild<QTableView *>(QStringLiteral("DBGrid2"));
     QVERIFY(percentGrid->isColumnHidden(0));
-    QVERIFY(percentGrid->geometry().left() > sheet->findChild<QTableView *>("DBGrid1")->geometry().right());
+    QVERIFY(percentGrid->geometry().left()
+            > sheet->findChild<QTableView *>("DBGrid1")->geometry().right());
     QCOMPARE(labelText(sheet, "Lbl_score(0)"), percentages.first());
     QCOMPARE(labelText(sheet, "Lbl_sc_totals(0)"), QStringLiteral("15"));
 
     QCOMPARE(sheet->findChild<QPushButton *>("cmdPrint")->text(), QStringLiteral("&Print"));
     QCOMPARE(sheet->findChild<QPushButton *>("CmdAnswers")->text(),
-             QStringLiteral("&View Wrong Answers"));
+            QStringLiteral("&View Wrong Answers"));
     QCOMPARE(sheet->findChild<QPushButton *>("CmdExit")->text(), QStringLiteral("&Exit "));
 }
 
@@ -175,7 +176,7 @@ void ScoreSheetTest::sayingSoWhenACategoryHasNoQuestions()
     auto *note = sheet->findChild<QLabel *>(QStringLiteral("lblScoreNote"));
     QVERIFY(note->isVisible());
     QVERIFY2(note->text().contains(QStringLiteral("\"Unused\" has no questions")),
-             qPrintable(note->text()));
+            qPrintable(note->text()));
     QCOMPARE(gridColumn(sheet, "DBGrid2", 1).last(), QStringLiteral("0"));
     QCOMPARE(labelText(sheet, "lblScoreObtained"), QStringLiteral("1000/1000"));
 }
@@ -206,8 +207,8 @@ void ScoreSheetTest::shownAgainUnchanged()
     QCOMPARE(labelText(sheet, "lblScoreObtained"), QStringLiteral("726/1000"));
     QCOMPARE(labelText(sheet, "lblExamTime"), time);
     QCOMPARE(gridColumn(sheet, "DBGrid2", 1), percentages);
-    QCOMPARE(bank.value(QStringLiteral("SELECT group_concat(autokey) FROM cat_scores")),
-             rowsBefore);
+    QCOMPARE(
+            bank.value(QStringLiteral("SELECT group_concat(autokey) FROM cat_scores")), rowsBefore);
 }
 
 void ScoreSheetTest::viewWrongAnswersOpensTheExamsWindow_data()
@@ -231,8 +232,8 @@ void ScoreSheetTest::viewWrongAnswersOpensTheExamsWindow()
     const QString window = QStringLiteral("Form4%1").arg(exam);
     QVERIFY(manager->isVisible(window));
     QCOMPARE(examState().WrongAnswerExam, qint16(exam));
-    for (const QString &other : {QStringLiteral("Form41"), QStringLiteral("Form42"),
-                                 QStringLiteral("Form43")})
+    for (const QString &other :
+            {QStringLiteral("Form41"), QStringLiteral("Form42"), QStringLiteral("Form43")})
         if (other != window)
             QVERIFY(!manager->find(other));
 }
@@ -335,8 +336,9 @@ void ScoreSheetTest::printWritesAPageShowingTheSheet()
     QVERIFY(sheet->isVisible());
 
     QProcess convert;
-    convert.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
-                             QStringLiteral("-singlefile"), pdfs.first(), QStringLiteral("page")});
+    convert.start(pdftoppm,
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+                    QStringLiteral("-singlefile"), pdfs.first(), QStringLiteral("page")});
     QVERIFY(convert.waitForFinished(30000));
     QCOMPARE(convert.exitCode(), 0);
     const QImage page(QStringLiteral("page.png"));

@@ -69,8 +69,8 @@ QWidget *openWrongAnswers(WindowManager &manager, int exam)
     QWidget *sheet = manager.show(QStringLiteral("Form3"));
     if (!sheet)
         return nullptr;
-    QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("CmdAnswers")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+            sheet->findChild<QPushButton *>(QStringLiteral("CmdAnswers")), Qt::LeftButton);
     return manager.find(QStringLiteral("Form4%1").arg(exam));
 }
 
@@ -94,13 +94,14 @@ private slots:
     void scoreReportAndBackAtTheSameRow();
     void frameCloseGoesBackToTheScoreSheet();
     void noWrongAnswers();
+    void unreadableBankIsReportedWithEmptyFields();
     void nextExamStartsFromAFreshWindow();
     void printQuestionWritesAPage();
 };
 
 void WrongAnswersTest::init()
 {
-    examState() = ExamState{};
+    examState() = ExamState {};
     Dialogs::clearShown();
     ExhibitDouble::reset();
 }
@@ -117,16 +118,16 @@ void WrongAnswersTest::showsKeyBesideTheCandidatesMarks_data()
     QTest::newRow("Form41") << 1 << QStringLiteral("Exam #1 wrong answers")
                             << QStringLiteral("LblYourChoice") << QStringLiteral("Your Choice(s):")
                             << QStringLiteral("Label2") << QStringLiteral("Label3")
-                            << QStringList{"ChkYourChoice1", "ChkYourChoice2", "ChkYourChoice3",
-                                           "ChkYourChoice4"};
+                            << QStringList {"ChkYourChoice1", "ChkYourChoice2", "ChkYourChoice3",
+                                       "ChkYourChoice4"};
     QTest::newRow("Form42") << 2 << QStringLiteral("Exam #2 wrong answers")
                             << QStringLiteral("Label2") << QStringLiteral("Your Choice")
                             << QStringLiteral("Label3") << QStringLiteral("Label4")
-                            << QStringList{"ChkYourChoice1", "Check3", "Check2", "Check1"};
+                            << QStringList {"ChkYourChoice1", "Check3", "Check2", "Check1"};
     QTest::newRow("Form43") << 3 << QStringLiteral("Exam #3 wrong answers")
                             << QStringLiteral("Label2") << QStringLiteral("Your Choice")
                             << QStringLiteral("Label3") << QStringLiteral("Label4")
-                            << QStringList{"ChkYourChoice1", "Check1", "Check2", "Check3"};
+                            << QStringList {"ChkYourChoice1", "Check1", "Check2", "Check3"};
 }
 
 void WrongAnswersTest::showsKeyBesideTheCandidatesMarks()
@@ -185,9 +186,9 @@ void WrongAnswersTest::showsKeyBesideTheCandidatesMarks()
 void WrongAnswersTest::pagingStopsAtBothEnds_data()
 {
     QTest::addColumn<QList<int>>("wrongIds");
-    QTest::newRow("one wrong answer") << QList<int>{5};
-    QTest::newRow("three, first and last with exhibits") << QList<int>{1, 5, 11};
-    QTest::newRow("four, mixed exhibits") << QList<int>{2, 21, 40, 71};
+    QTest::newRow("one wrong answer") << QList<int> {5};
+    QTest::newRow("three, first and last with exhibits") << QList<int> {1, 5, 11};
+    QTest::newRow("four, mixed exhibits") << QList<int> {2, 21, 40, 71};
 }
 
 void WrongAnswersTest::pagingStopsAtBothEnds()
@@ -200,7 +201,7 @@ void WrongAnswersTest::pagingStopsAtBothEnds()
     QWidget *window = openWrongAnswers(*manager, 1);
     QVERIFY(window);
 
-    QList<int> forward{shownId(window)};
+    QList<int> forward {shownId(window)};
     for (int step = 0; step < wrongIds.size(); ++step) {
         click(window, "cmdNextQ");
         forward << shownId(window);
@@ -213,7 +214,7 @@ void WrongAnswersTest::pagingStopsAtBothEnds()
     QCOMPARE(visited, wrongIds);
     QCOMPARE(forward.last(), forward.at(wrongIds.size() - 1));
 
-    QList<int> backward{shownId(window)};
+    QList<int> backward {shownId(window)};
     for (int step = 0; step < wrongIds.size(); ++step) {
         click(window, "cmdPrevQ");
         backward << shownId(window);
@@ -316,8 +317,8 @@ void WrongAnswersTest::frameCloseGoesBackToTheScoreSheet()
     window->close();
     QVERIFY(manager->isVisible(QStringLiteral("Form3")));
     QVERIFY(window && !window->isVisible());
-    QTest::mouseClick(manager->find("Form3")->findChild<QPushButton *>("CmdAnswers"),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+            manager->find("Form3")->findChild<QPushButton *>("CmdAnswers"), Qt::LeftButton);
     QCOMPARE(shownId(window), row);
 }
 
@@ -347,6 +348,27 @@ void WrongAnswersTest::noWrongAnswers()
     click(window, "cmdScoreRep");
     QVERIFY(!window->isVisible());
     QVERIFY(manager->isVisible(QStringLiteral("Form3")));
+}
+
+void WrongAnswersTest::unreadableBankIsReportedWithEmptyFields()
+{
+    ResultsBank bank;
+    QVERIFY(bank.isReady());
+    QVERIFY(bank.answerWrongly(1, {5}));
+    auto manager = makeResultsManager();
+    examState().ExamMode = 1;
+    QWidget *sheet = manager->show(QStringLiteral("Form3"));
+    QVERIFY(QFile::remove(bank.path())); // gone while the score sheet is shown
+    click(sheet, "CmdAnswers");
+    QWidget *window = manager->find(QStringLiteral("Form41"));
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(Dialogs::shown().size(), 1);
+    QVERIFY(Dialogs::shown().first().text.contains(QStringLiteral("vorn09.mdb")));
+    QCOMPARE(text(window, "Text1"), QString());
+    click(window, "cmdNextQ");
+    click(window, "cmdScoreRep");
+    QVERIFY(sheet->isVisible());
+    QVERIFY(!QFile::exists(bank.path()));
 }
 
 void WrongAnswersTest::nextExamStartsFromAFreshWindow()
