@@ -1,0 +1,22 @@
+#include "results/ResultsLook.h"
+
+#include <QCheckBox>
+#include <QWidget>
+
+namespace vornpro {
+
+void useLightGreyBackground(QWidget *window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor(224, 224, 224));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+void makeDisplayOnly(QCheckBox *box)
+{
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace vornpro
