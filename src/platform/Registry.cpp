@@ -136,8 +136,8 @@ bool writeStore(const QString &file, const IniStore &store)
 // the file system would let write anyway: that is how a key is made readable only.
 bool fileWritable(const QFileInfo &info)
 {
-    constexpr QFile::Permissions anyWrite =
-            QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    // WriteUser is left out: it reports what the file system allows the current user.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.isWritable() && (info.permissions() & anyWrite);
 }
 

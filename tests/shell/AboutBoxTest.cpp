@@ -93,6 +93,8 @@ void AboutBoxTest::cleanup()
 {
     m_manager->release(QStringLiteral("frmAbout"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile::setPermissions(Registry::storeFile(RegistryRoot::LocalMachine),
+                          QFile::ReadOwner | QFile::WriteOwner);
     Registry::setStoreFile(RegistryRoot::LocalMachine, QString());
     m_folder.reset();
 }
@@ -185,8 +187,8 @@ void AboutBoxTest::systemInfo_data()
             << "" << "%1/shared" << "%1/shared/MSINFO32.EXE" << false << true;
     QTest::newRow("folder without the tool") << "" << "%1/shared" << "%1/shared/OTHER.EXE" << false
                                              << false;
-    QTest::newRow("keys readable only") << "%1/tools/info" << "%1/shared"
-                                        << "%1/shared/MSINFO32.EXE" << true << false;
+    QTest::newRow("key readable only") << "%1/tools/info" << "" << "%1/tools/info" << true
+                                       << false;
 }
 
 void AboutBoxTest::systemInfo()
