@@ -4,7 +4,10 @@
 
 namespace vornpro {
 
-ReviewSession::ReviewSession(const ExamTables &tables) : m_tables(tables) { }
+ReviewSession::ReviewSession(const ExamTables &tables)
+    : m_tables(tables)
+{
+}
 
 Error ReviewSession::load()
 {

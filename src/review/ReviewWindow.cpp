@@ -23,11 +23,11 @@ const std::array<NamedReviewDescriptor, 3> &reviewDescriptors()
 {
     static const std::array<NamedReviewDescriptor, 3> descriptors = {{
             {QStringLiteral("Form11"),
-             {1, QStringLiteral("Review - Exam #1"), QStringLiteral("LblRec_Count11")}},
+                    {1, QStringLiteral("Review - Exam #1"), QStringLiteral("LblRec_Count11")}},
             {QStringLiteral("Form12"),
-             {2, QStringLiteral("Review - Exam #2"), QStringLiteral("LblRec_Count22")}},
+                    {2, QStringLiteral("Review - Exam #2"), QStringLiteral("LblRec_Count22")}},
             {QStringLiteral("Form13"),
-             {3, QStringLiteral("Review - Exam #3"), QStringLiteral("LblRec_Count33")}},
+                    {3, QStringLiteral("Review - Exam #3"), QStringLiteral("LblRec_Count33")}},
     }};
     return descriptors;
 }
@@ -60,7 +60,9 @@ void makeDisplayOnly(QAbstractButton *mark)
 } // namespace
 
 ReviewWindow::ReviewWindow(const ReviewDescriptor &descriptor, QWidget *parent)
-    : QWidget(parent), m_descriptor(descriptor), m_session(examTables(descriptor.exam))
+    : QWidget(parent)
+    , m_descriptor(descriptor)
+    , m_session(examTables(descriptor.exam))
 {
     setWindowTitle(descriptor.caption);
     setWindowState(Qt::WindowMaximized);
@@ -141,9 +143,10 @@ void ReviewWindow::buildControls()
     content->addWidget(m_questionType);
 
     auto *buttons = new QVBoxLayout;
-    auto *previous = named(new QPushButton(QStringLiteral("&Previous Question")),
-                           QStringLiteral("cmdPrevQ"));
-    auto *next = named(new QPushButton(QStringLiteral("&Next Question")), QStringLiteral("CmdNextQ"));
+    auto *previous = named(
+            new QPushButton(QStringLiteral("&Previous Question")), QStringLiteral("cmdPrevQ"));
+    auto *next
+            = named(new QPushButton(QStringLiteral("&Next Question")), QStringLiteral("CmdNextQ"));
     auto *end = named(new QPushButton(QStringLiteral("&End")), QStringLiteral("cmdEnd"));
     connect(previous, &QPushButton::clicked, this, &ReviewWindow::previousQuestion);
     connect(next, &QPushButton::clicked, this, &ReviewWindow::nextQuestion);

@@ -21,8 +21,8 @@ namespace vornpro {
 // What differs between the three review windows.
 struct ReviewDescriptor
 {
-    int exam = 0;             // 1, 2 or 3: the key table exam11, exam22 or exam33
-    QString caption;          // "Review - Exam #1"
+    int exam = 0; // 1, 2 or 3: the key table exam11, exam22 or exam33
+    QString caption; // "Review - Exam #1"
     QString counterLabelName; // LblRec_Count11
 };
 

@@ -9,9 +9,8 @@ void registerReviewWindows(WindowManager &manager)
 {
     for (const NamedReviewDescriptor &review : reviewDescriptors()) {
         const ReviewDescriptor descriptor = review.descriptor;
-        manager.registerWindow(review.windowName, [descriptor](WindowManager &) {
-            return new ReviewWindow(descriptor);
-        });
+        manager.registerWindow(review.windowName,
+                [descriptor](WindowManager &) { return new ReviewWindow(descriptor); });
     }
 }
 

@@ -46,7 +46,8 @@ QLabel *label(const QString &name, const QString &text)
 
 } // namespace
 
-AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
+AboutBox::AboutBox(QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About ") + appTitle());
     setModal(false);
@@ -65,8 +66,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     auto *texts = new QVBoxLayout;
     texts->addWidget(title);
     texts->addWidget(label(QStringLiteral("lblVersion"), versionText()));
-    texts->addWidget(label(
-            QStringLiteral("lblDescription"),
+    texts->addWidget(label(QStringLiteral("lblDescription"),
             QStringLiteral("Practice exams for the VORN 771-304 certification exam. Each exam has "
                            "69 questions to be answered in 75 minutes or less, and the tests cover "
                            "the objectives of the certification exam.")));
@@ -79,8 +79,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    QLabel *disclaimer = label(
-            QStringLiteral("lblDisclaimer"),
+    QLabel *disclaimer = label(QStringLiteral("lblDisclaimer"),
             QStringLiteral("Warning: this test is protected by copyright. It may not be copied or "
                            "distributed, in whole or in part, without the written consent of the "
                            "publisher."));

@@ -17,13 +17,13 @@ const std::array<HelpWindowDescriptor, 4> &helpWindowDescriptors()
 {
     static const std::array<HelpWindowDescriptor, 4> descriptors = {{
             {QStringLiteral("Form31"), QStringLiteral("Navigation"), QStringLiteral("navigation"),
-             true, true, false, QStringLiteral("&Return")},
+                    true, true, false, QStringLiteral("&Return")},
             {QStringLiteral("Form32"), QStringLiteral("Certification.."),
-             QStringLiteral("certification"), true, true, false, QStringLiteral("&Return")},
+                    QStringLiteral("certification"), true, true, false, QStringLiteral("&Return")},
             {QStringLiteral("Form33"), QStringLiteral("Read Me"), QStringLiteral("readme"), false,
-             true, false, QStringLiteral("Return")},
+                    true, false, QStringLiteral("Return")},
             {QStringLiteral("Form34"), QStringLiteral("Ordering"), QStringLiteral("ordering"),
-             false, false, true, QStringLiteral("Return")},
+                    false, false, true, QStringLiteral("Return")},
     }};
     return descriptors;
 }
@@ -32,9 +32,9 @@ namespace {
 
 QLabel *linkLabel(const QString &name, const QString &caption, const QUrl &address)
 {
-    auto *label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(address.toString().toHtmlEscaped(),
-                                          caption.toHtmlEscaped()));
+    auto *label
+            = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
+                                 .arg(address.toString().toHtmlEscaped(), caption.toHtmlEscaped()));
     label->setObjectName(name);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -45,7 +45,8 @@ QLabel *linkLabel(const QString &name, const QString &caption, const QUrl &addre
 } // namespace
 
 HelpTextWindow::HelpTextWindow(const HelpWindowDescriptor &descriptor, QWidget *parent)
-    : QWidget(parent), m_text(helpText(descriptor.textName))
+    : QWidget(parent)
+    , m_text(helpText(descriptor.textName))
 {
     setWindowTitle(descriptor.caption);
     setWindowState(Qt::WindowMaximized);
@@ -53,19 +54,19 @@ HelpTextWindow::HelpTextWindow(const HelpWindowDescriptor &descriptor, QWidget *
     m_textBox = new QPlainTextEdit(m_text);
     m_textBox->setObjectName(QStringLiteral("Text1"));
     m_textBox->setReadOnly(descriptor.readOnly);
-    m_textBox->setVerticalScrollBarPolicy(descriptor.scrollBar ? Qt::ScrollBarAlwaysOn
-                                                               : Qt::ScrollBarAlwaysOff);
+    m_textBox->setVerticalScrollBarPolicy(
+            descriptor.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
     const HelpAddresses addresses = helpAddresses();
     auto *links = new QHBoxLayout;
     if (descriptor.orderingLink) {
-        QLabel *ordering = linkLabel(QStringLiteral("lblOrdering"), addresses.ordering.toString(),
-                                     addresses.ordering);
+        QLabel *ordering = linkLabel(
+                QStringLiteral("lblOrdering"), addresses.ordering.toString(), addresses.ordering);
         connect(ordering, &QLabel::linkActivated, this, &HelpTextWindow::openLink);
         links->addWidget(ordering);
     }
     QLabel *webHelp = linkLabel(QStringLiteral("lblWebHelp"),
-                                QStringLiteral("Click Here for Web help"), addresses.webHelp);
+            QStringLiteral("Click Here for Web help"), addresses.webHelp);
     connect(webHelp, &QLabel::linkActivated, this, &HelpTextWindow::openLink);
     links->addWidget(webHelp);
     links->addStretch();
@@ -85,7 +86,7 @@ void HelpTextWindow::openLink(const QString &address)
         Dialogs::message(QStringLiteral("The web page %1 could not be opened: no web browser "
                                         "answered. Please open it in your browser yourself.")
                                  .arg(address),
-                         MessageButtons::Ok, MessageIcon::Information);
+                MessageButtons::Ok, MessageIcon::Information);
 }
 
 void HelpTextWindow::returnToMainWindow()

@@ -13,10 +13,10 @@ namespace vornpro {
 // What differs between the four help text windows.
 struct HelpWindowDescriptor
 {
-    QString windowName;    // Form31 .. Form34
-    QString caption;       // "Navigation"
-    QString textName;      // the help text, see helpText()
-    bool readOnly = true;  // editable texts forget their changes at Return
+    QString windowName; // Form31 .. Form34
+    QString caption; // "Navigation"
+    QString textName; // the help text, see helpText()
+    bool readOnly = true; // editable texts forget their changes at Return
     bool scrollBar = true; // a vertical scroll bar, always shown
     bool orderingLink = false;
     QString returnCaption; // "&Return" or "Return"

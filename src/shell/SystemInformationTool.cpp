@@ -20,14 +20,12 @@ bool startProgram(const QString &program)
 bool startSystemInformationTool()
 {
     const QString program = readRegistryValue(RegistryRoot::LocalMachine,
-                                              QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                                              QStringLiteral("PATH"));
+            QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"));
     if (!program.isEmpty())
         return startProgram(program);
 
-    const QString folder = readRegistryValue(
-            RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
-            QStringLiteral("MSINFO"));
+    const QString folder = readRegistryValue(RegistryRoot::LocalMachine,
+            QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"), QStringLiteral("MSINFO"));
     if (folder.isEmpty())
         return false;
     const QString tool = QDir(folder).filePath(QStringLiteral("MSINFO32.EXE"));

@@ -70,8 +70,8 @@ void RegistryTest::init()
 {
     m_folder = std::make_unique<TemporaryWorkingFolder>();
     Registry::setStoreFile(RegistryRoot::CurrentUser, m_folder->filePath(QStringLiteral("cu.ini")));
-    Registry::setStoreFile(RegistryRoot::LocalMachine,
-                           m_folder->filePath(QStringLiteral("machine/lm.ini")));
+    Registry::setStoreFile(
+            RegistryRoot::LocalMachine, m_folder->filePath(QStringLiteral("machine/lm.ini")));
 }
 
 void RegistryTest::cleanup()
@@ -93,7 +93,8 @@ void RegistryTest::valuesReadBack_data()
 
     for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
         const char *r = root == RegistryRoot::CurrentUser ? "current user" : "local machine";
-        QTest::addRow("%s: text", r) << root << false << "/opt/tools/info" << 0u << "/opt/tools/info";
+        QTest::addRow("%s: text", r)
+                << root << false << "/opt/tools/info" << 0u << "/opt/tools/info";
         QTest::addRow("%s: text with backslashes and =", r)
                 << root << false << "C:\\Program Files\\a=b" << 0u << "C:\\Program Files\\a=b";
         QTest::addRow("%s: text of two lines", r)
@@ -128,10 +129,10 @@ void RegistryTest::valuesReadBack()
 void RegistryTest::numbersAreFourBytes()
 {
     QCOMPARE(writeNumber(RegistryRoot::LocalMachine, someKey, QStringLiteral("N"), 0x01020304u),
-             RegistryStatus::Success);
+            RegistryStatus::Success);
     RegistryKey key;
     QCOMPARE(Registry::openKey(RegistryRoot::LocalMachine, someKey, false, &key),
-             RegistryStatus::Success);
+            RegistryStatus::Success);
     RegistryValue value;
     QCOMPARE(Registry::queryValue(key, QStringLiteral("N"), &value), RegistryStatus::Success);
     QCOMPARE(value.type, RegistryValueType::Number);
@@ -143,35 +144,37 @@ void RegistryTest::numbersAreFourBytes()
 void RegistryTest::namesIgnoreCaseAndTrailingBackslash()
 {
     QCOMPARE(writeText(RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE\\Shared\\Tool"),
-                       QStringLiteral("Path"), QStringLiteral("/bin/true")),
-             RegistryStatus::Success);
-    QCOMPARE(readRegistryValue(RegistryRoot::LocalMachine, QStringLiteral("software\\shared\\TOOL\\"),
-                               QStringLiteral("PATH")),
-             QStringLiteral("/bin/true"));
+                     QStringLiteral("Path"), QStringLiteral("/bin/true")),
+            RegistryStatus::Success);
+    QCOMPARE(readRegistryValue(RegistryRoot::LocalMachine,
+                     QStringLiteral("software\\shared\\TOOL\\"), QStringLiteral("PATH")),
+            QStringLiteral("/bin/true"));
     // A second value in the same key, written under another spelling, keeps the first.
     QCOMPARE(writeText(RegistryRoot::LocalMachine, QStringLiteral("Software\\Shared\\Tool"),
-                       QStringLiteral("Other"), QStringLiteral("x")),
-             RegistryStatus::Success);
+                     QStringLiteral("Other"), QStringLiteral("x")),
+            RegistryStatus::Success);
     QCOMPARE(readRegistryValue(RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE\\Shared\\Tool"),
-                               QStringLiteral("path")),
-             QStringLiteral("/bin/true"));
+                     QStringLiteral("path")),
+            QStringLiteral("/bin/true"));
 }
 
 void RegistryTest::missingKeyOrValueIsUnreadable()
 {
     RegistryKey key;
     QCOMPARE(Registry::openKey(RegistryRoot::LocalMachine, someKey, false, &key),
-             RegistryStatus::FileNotFound);
+            RegistryStatus::FileNotFound);
     QVERIFY(!key.open);
-    QVERIFY(readRegistryValue(RegistryRoot::LocalMachine, someKey, QStringLiteral("Entry")).isEmpty());
+    QVERIFY(readRegistryValue(RegistryRoot::LocalMachine, someKey, QStringLiteral("Entry"))
+                    .isEmpty());
     QVERIFY(!QFile::exists(Registry::storeFile(RegistryRoot::LocalMachine)));
 
     QCOMPARE(writeText(RegistryRoot::LocalMachine, someKey, QStringLiteral("Entry"),
-                       QStringLiteral("here")),
-             RegistryStatus::Success);
-    QVERIFY(readRegistryValue(RegistryRoot::LocalMachine, someKey, QStringLiteral("Other")).isEmpty());
+                     QStringLiteral("here")),
+            RegistryStatus::Success);
+    QVERIFY(readRegistryValue(RegistryRoot::LocalMachine, someKey, QStringLiteral("Other"))
+                    .isEmpty());
     QVERIFY(readRegistryValue(RegistryRoot::LocalMachine, someKey + QStringLiteral("\\Deeper"),
-                              QStringLiteral("Entry"))
+            QStringLiteral("Entry"))
                     .isEmpty());
 }
 
@@ -180,24 +183,25 @@ void RegistryTest::missingKeyOrValueIsUnreadable()
 void RegistryTest::keyReadableOnlyIsUnreadable()
 {
     QCOMPARE(writeText(RegistryRoot::LocalMachine, someKey, QStringLiteral("Entry"),
-                       QStringLiteral("here")),
-             RegistryStatus::Success);
+                     QStringLiteral("here")),
+            RegistryStatus::Success);
     const QString store = Registry::storeFile(RegistryRoot::LocalMachine);
     QVERIFY(QFile::setPermissions(store, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
     RegistryKey key;
     QCOMPARE(Registry::openKey(RegistryRoot::LocalMachine, someKey, true, &key),
-             RegistryStatus::AccessDenied);
+            RegistryStatus::AccessDenied);
     QCOMPARE(Registry::openKey(RegistryRoot::LocalMachine, someKey, false, &key),
-             RegistryStatus::Success);
+            RegistryStatus::Success);
     RegistryValue value;
     QCOMPARE(Registry::queryValue(key, QStringLiteral("Entry"), &value), RegistryStatus::Success);
     QCOMPARE(value.data, QByteArray("here"));
     Registry::closeKey(&key);
 
-    QVERIFY(readRegistryValue(RegistryRoot::LocalMachine, someKey, QStringLiteral("Entry")).isEmpty());
+    QVERIFY(readRegistryValue(RegistryRoot::LocalMachine, someKey, QStringLiteral("Entry"))
+                    .isEmpty());
     QCOMPARE(Registry::createKey(RegistryRoot::LocalMachine, someKey, &key),
-             RegistryStatus::AccessDenied);
+            RegistryStatus::AccessDenied);
 }
 
 void RegistryTest::bufferHolds1024Bytes_data()
@@ -215,28 +219,28 @@ void RegistryTest::bufferHolds1024Bytes()
     QFETCH(bool, readable);
     const QString text(length, QLatin1Char('x'));
     QCOMPARE(writeText(RegistryRoot::LocalMachine, someKey, QStringLiteral("Long"), text),
-             RegistryStatus::Success);
+            RegistryStatus::Success);
     QCOMPARE(readRegistryValue(RegistryRoot::LocalMachine, someKey, QStringLiteral("Long")),
-             readable ? text : QString());
+            readable ? text : QString());
 }
 
 void RegistryTest::closedOrReadOnlyHandlesAreRefused()
 {
     QCOMPARE(writeText(RegistryRoot::CurrentUser, someKey, QStringLiteral("Entry"),
-                       QStringLiteral("here")),
-             RegistryStatus::Success);
+                     QStringLiteral("here")),
+            RegistryStatus::Success);
     RegistryKey key;
     QCOMPARE(Registry::openKey(RegistryRoot::CurrentUser, someKey, false, &key),
-             RegistryStatus::Success);
+            RegistryStatus::Success);
     QCOMPARE(Registry::setTextValue(key, QStringLiteral("Entry"), QStringLiteral("changed")),
-             RegistryStatus::InvalidHandle);
+            RegistryStatus::InvalidHandle);
     QCOMPARE(Registry::closeKey(&key), RegistryStatus::Success);
     QCOMPARE(Registry::closeKey(&key), RegistryStatus::InvalidHandle);
     RegistryValue value;
     QCOMPARE(Registry::queryValue(key, QStringLiteral("Entry"), &value),
-             RegistryStatus::InvalidHandle);
+            RegistryStatus::InvalidHandle);
     QCOMPARE(readRegistryValue(RegistryRoot::CurrentUser, someKey, QStringLiteral("Entry")),
-             QStringLiteral("here"));
+            QStringLiteral("here"));
 }
 
 // Keys under the current user's ODBC.INI make a data source the driver manager can use.
@@ -245,22 +249,23 @@ void RegistryTest::dataSourceKeysGoToTheOdbcUserFile()
     const QString odbcIni = QString::fromLocal8Bit(qgetenv("ODBCINI"));
     QVERIFY2(!odbcIni.isEmpty(), "the test runs with a private ODBC user file");
     const QString database = m_folder->filePath(QStringLiteral("lab test.db"));
-    QVERIFY(runStatements(database, {QStringLiteral("CREATE TABLE labs (name TEXT)"),
-                                     QStringLiteral("INSERT INTO labs VALUES ('first lab')")}));
+    QVERIFY(runStatements(database,
+            {QStringLiteral("CREATE TABLE labs (name TEXT)"),
+                    QStringLiteral("INSERT INTO labs VALUES ('first lab')")}));
 
     const QString dsn = QStringLiteral("tessaron_registry_test");
     const QString dsnKey = QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\") + dsn;
     RegistryKey key;
     QCOMPARE(Registry::createKey(RegistryRoot::CurrentUser, dsnKey, &key), RegistryStatus::Success);
     QCOMPARE(Registry::setTextValue(key, QStringLiteral("Driver"), QStringLiteral("SQLite3")),
-             RegistryStatus::Success);
+            RegistryStatus::Success);
     QCOMPARE(Registry::setTextValue(key, QStringLiteral("Database"), database),
-             RegistryStatus::Success);
+            RegistryStatus::Success);
     QCOMPARE(Registry::setNumberValue(key, QStringLiteral("NoCreat"), 1), RegistryStatus::Success);
     Registry::closeKey(&key);
     QCOMPARE(writeText(RegistryRoot::CurrentUser, dsnKey + QStringLiteral("\\Engines\\Jet"),
-                       QStringLiteral("ImplicitCommitSync"), QStringLiteral("Yes")),
-             RegistryStatus::Success);
+                     QStringLiteral("ImplicitCommitSync"), QStringLiteral("Yes")),
+            RegistryStatus::Success);
 
     // Everything went to the data-source file, nothing to the current user's ini store.
     QVERIFY(!QFile::exists(Registry::storeFile(RegistryRoot::CurrentUser)));
@@ -273,13 +278,13 @@ void RegistryTest::dataSourceKeysGoToTheOdbcUserFile()
     QVERIFY(raw.readAll().contains(QStringLiteral("[%1\\Engines\\Jet]").arg(dsn).toUtf8()));
 
     QCOMPARE(readRegistryValue(RegistryRoot::CurrentUser, dsnKey, QStringLiteral("Database")),
-             database);
+            database);
     QCOMPARE(readRegistryValue(RegistryRoot::CurrentUser, dsnKey, QStringLiteral("NoCreat")),
-             QStringLiteral("1"));
-    QVERIFY(readRegistryValue(RegistryRoot::CurrentUser, dsnKey, QStringLiteral("Missing")).isEmpty());
+            QStringLiteral("1"));
+    QVERIFY(readRegistryValue(RegistryRoot::CurrentUser, dsnKey, QStringLiteral("Missing"))
+                    .isEmpty());
     QVERIFY(readRegistryValue(RegistryRoot::CurrentUser,
-                              QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\no_such_source"),
-                              QStringLiteral("Database"))
+            QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\no_such_source"), QStringLiteral("Database"))
                     .isEmpty());
 
     {

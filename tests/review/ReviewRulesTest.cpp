@@ -88,7 +88,7 @@ void ReviewRulesTest::pagingStopsAtBothEnds()
     QCOMPARE(session.counter(), 3);
     QCOMPARE(session.current().id, QStringLiteral("114"));
     QCOMPARE(session.current().questionType, QStringLiteral("single_answer"));
-    QCOMPARE(session.current().correct, (std::array<bool, 4>{false, false, true, false}));
+    QCOMPARE(session.current().correct, (std::array<bool, 4> {false, false, true, false}));
     QCOMPARE(session.current().answers[3], QStringLiteral("Answer D of 114"));
     QCOMPARE(session.current().explanation, QStringLiteral("Because of 114."));
     QVERIFY(session.current().exhibit.isEmpty());
@@ -104,19 +104,20 @@ void ReviewRulesTest::pagingStopsAtBothEnds()
 void ReviewRulesTest::rowsComeInStoredOrder()
 {
     TemporaryWorkingFolder folder;
-    QVERIFY(createQuestionBank(
-            folder.filePath(QStringLiteral("vorn09.mdb")),
+    QVERIFY(createQuestionBank(folder.filePath(QStringLiteral("vorn09.mdb")),
             {QStringLiteral("INSERT INTO exam33 (ID, question) VALUES (30, 'third id first')"),
-             QStringLiteral("INSERT INTO exam33 (ID, question) VALUES (10, 'first id second')"),
-             QStringLiteral("INSERT INTO exam33 (ID, question) VALUES (20, 'second id last')")}));
+                    QStringLiteral(
+                            "INSERT INTO exam33 (ID, question) VALUES (10, 'first id second')"),
+                    QStringLiteral(
+                            "INSERT INTO exam33 (ID, question) VALUES (20, 'second id last')")}));
     ReviewSession session(examTables(3));
     QVERIFY(!session.load().isError());
-    QStringList ids{session.current().id};
+    QStringList ids {session.current().id};
     for (int k = 0; k < 2; ++k) {
         session.next();
         ids << session.current().id;
     }
-    QCOMPARE(ids, (QStringList{"30", "10", "20"}));
+    QCOMPARE(ids, (QStringList {"30", "10", "20"}));
     // A missing type counts as a multiple-answer question; missing texts read as empty.
     QVERIFY(session.current().questionType.isEmpty());
     QVERIFY(session.current().exhibit.isEmpty());
@@ -143,7 +144,8 @@ void ReviewRulesTest::missingQuestionBankIsReported()
     ReviewSession session(examTables(1));
     const Error error = session.load();
     QVERIFY(error.isError());
-    QVERIFY2(error.description.contains(QStringLiteral("vorn09.mdb")), qPrintable(error.description));
+    QVERIFY2(error.description.contains(QStringLiteral("vorn09.mdb")),
+            qPrintable(error.description));
     QVERIFY(!session.hasQuestion());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("vorn09.mdb"))));
 }

@@ -1,7 +1,7 @@
 // Drives the review windows Form11, Form12 and Form13 from the main window's Review menu.
 
-#include "platform/Dialogs.h"
 #include "review/ReviewWindow.h"
+#include "platform/Dialogs.h"
 #include "shell/ExamState.h"
 #include "shell/ManagedWindow.h"
 #include "shell/StartUp.h"
@@ -53,9 +53,8 @@ T *control(QWidget *window, const QString &name)
 
 qint64 secondsShown(QWidget *window)
 {
-    const QStringList parts = control<QLabel>(window, QStringLiteral("lblClock"))
-                                      ->text()
-                                      .split(QLatin1Char(':'));
+    const QStringList parts
+            = control<QLabel>(window, QStringLiteral("lblClock"))->text().split(QLatin1Char(':'));
     return parts.value(0).toLongLong() * 3600 + parts.value(1).toLongLong() * 60
             + parts.value(2).toLongLong();
 }
@@ -104,8 +103,8 @@ void ReviewWindowTest::initTestCase()
     scriptDialogs();
     startUp();
     m_manager = &windowManager();
-    m_manager->registerWindow(QStringLiteral("Form2C"),
-                              [](WindowManager &) { return new ExhibitWindowDouble; });
+    m_manager->registerWindow(
+            QStringLiteral("Form2C"), [](WindowManager &) { return new ExhibitWindowDouble; });
 }
 
 // The windows go before the application object, which widgets cannot outlive.
@@ -150,17 +149,17 @@ void ReviewWindowTest::checkQuestion(QWidget *window, int exam, int index, bool 
     const QString id = QString::number(index + 1);
     QCOMPARE(control<QLineEdit>(window, QStringLiteral("Text1"))->text(), id);
     QCOMPARE(control<QLabel>(window, QStringLiteral("LblRec_Count%1%1").arg(exam))->text(),
-             QString::number(index + 1));
+            QString::number(index + 1));
     QCOMPARE(control<QPlainTextEdit>(window, QStringLiteral("text2(0)"))->toPlainText(),
-             QStringLiteral("Exam %1 question %2?").arg(exam).arg(id));
+            QStringLiteral("Exam %1 question %2?").arg(exam).arg(id));
     const char letters[] = "ABCD";
     const int boxes[] = {1, 2, 4, 5};
     for (int k = 0; k < 4; ++k)
         QCOMPARE(control<QPlainTextEdit>(window, QStringLiteral("text2(%1)").arg(boxes[k]))
                          ->toPlainText(),
-                 QStringLiteral("Answer %1 of %2").arg(QLatin1Char(letters[k])).arg(id));
+                QStringLiteral("Answer %1 of %2").arg(QLatin1Char(letters[k])).arg(id));
     QCOMPARE(control<QPlainTextEdit>(window, QStringLiteral("Text3"))->toPlainText(),
-             QStringLiteral("Because of %1.").arg(id));
+            QStringLiteral("Because of %1.").arg(id));
 
     const bool single = index % 4 != 3;
     for (int k = 0; k < 4; ++k) {
@@ -233,16 +232,24 @@ void ReviewWindowTest::answerStyle_data()
     QTest::addColumn<bool>("optionButtons");
     QTest::addColumn<QString>("marksShown");
 
-    QTest::newRow("single answer") << "single_answer" << "0010" << true << "0010";
-    QTest::newRow("several marked keys show the last") << "single_answer" << "1010" << true
-                                                       << "0010";
-    QTest::newRow("every key marked") << "single_answer" << "1111" << true << "0001";
-    QTest::newRow("no key marked") << "single_answer" << "0000" << true << "0000";
-    QTest::newRow("letter case differs") << "Single_Answer" << "0010" << false << "0010";
-    QTest::newRow("upper case") << "SINGLE_ANSWER" << "0100" << false << "0100";
-    QTest::newRow("trailing blank") << "single_answer " << "0010" << false << "0010";
-    QTest::newRow("empty type") << "" << "1100" << false << "1100";
-    QTest::newRow("other type") << "multiple_answer" << "1011" << false << "1011";
+    QTest::newRow("single answer") << "single_answer"
+                                   << "0010" << true << "0010";
+    QTest::newRow("several marked keys show the last") << "single_answer"
+                                                       << "1010" << true << "0010";
+    QTest::newRow("every key marked") << "single_answer"
+                                      << "1111" << true << "0001";
+    QTest::newRow("no key marked") << "single_answer"
+                                   << "0000" << true << "0000";
+    QTest::newRow("letter case differs") << "Single_Answer"
+                                         << "0010" << false << "0010";
+    QTest::newRow("upper case") << "SINGLE_ANSWER"
+                                << "0100" << false << "0100";
+    QTest::newRow("trailing blank") << "single_answer "
+                                    << "0010" << false << "0010";
+    QTest::newRow("empty type") << ""
+                                << "1100" << false << "1100";
+    QTest::newRow("other type") << "multiple_answer"
+                                << "1011" << false << "1011";
 }
 
 // The first question at creation, and again after leaving it and coming back.
@@ -253,14 +260,14 @@ void ReviewWindowTest::answerStyle()
     QFETCH(bool, optionButtons);
     QFETCH(QString, marksShown);
     QVERIFY(runStatements(m_bank,
-                          {QStringLiteral("UPDATE exam11 SET question_type = '%1', "
-                                          "correctanswer1 = %2, correctanswer2 = %3, "
-                                          "correctanswer3 = %4, correctanswer4 = %5 WHERE ID = 1")
-                                   .arg(questionType)
-                                   .arg(key[0])
-                                   .arg(key[1])
-                                   .arg(key[2])
-                                   .arg(key[3])}));
+            {QStringLiteral("UPDATE exam11 SET question_type = '%1', "
+                            "correctanswer1 = %2, correctanswer2 = %3, "
+                            "correctanswer3 = %4, correctanswer4 = %5 WHERE ID = 1")
+                            .arg(questionType)
+                            .arg(key[0])
+                            .arg(key[1])
+                            .arg(key[2])
+                            .arg(key[3])}));
     QWidget *window = openReview(1);
     QVERIFY(window);
     for (const char *when : {"at creation", "after Next and Previous"}) {
@@ -304,7 +311,7 @@ void ReviewWindowTest::clockTicksEverySecond()
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 1000);
     QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(window, QStringLiteral("lblClock"))->text(),
-                              QStringLiteral("00:00:01"), 3000);
+            QStringLiteral("00:00:01"), 3000);
 }
 
 void ReviewWindowTest::endAndReopenKeepWindowAndClock()
@@ -346,8 +353,8 @@ void ReviewWindowTest::frameCloseLeavesLikeEnd()
     QVERIFY(m_manager->isVisible(QStringLiteral("Form1")));
     QCOMPARE(m_manager->find(QStringLiteral("Form12")), window);
     QVERIFY(!window->isVisible());
-    QCOMPARE(control<QLabel>(window, QStringLiteral("LblRec_Count22"))->text(),
-             QStringLiteral("1"));
+    QCOMPARE(
+            control<QLabel>(window, QStringLiteral("LblRec_Count22"))->text(), QStringLiteral("1"));
     QVERIFY(control<QTimer>(window, QStringLiteral("Timer1"))->isActive());
 }
 
@@ -361,8 +368,8 @@ void ReviewWindowTest::exhibitButtonOnFirstRowWithoutExhibit_data()
 void ReviewWindowTest::exhibitButtonOnFirstRowWithoutExhibit()
 {
     QFETCH(QString, diagram);
-    QVERIFY(runStatements(m_bank, {QStringLiteral("UPDATE exam11 SET diagram1 = %1 WHERE ID = 1")
-                                           .arg(diagram)}));
+    QVERIFY(runStatements(
+            m_bank, {QStringLiteral("UPDATE exam11 SET diagram1 = %1 WHERE ID = 1").arg(diagram)}));
     QWidget *window = openReview(1);
     QVERIFY(window);
     auto *exhibit = control<QPushButton>(window, QStringLiteral("Picture1"));
@@ -393,7 +400,7 @@ void ReviewWindowTest::exhibitShowsExhibitWindowAndComesBack()
     auto *exhibit = dynamic_cast<ExhibitWindowDouble *>(m_manager->find(QStringLiteral("Form2C")));
     QVERIFY(exhibit);
     QVERIFY(exhibit->isVisible());
-    QCOMPARE(exhibit->shownFiles, QStringList{QStringLiteral("exhibits/exam2-11.png")});
+    QCOMPARE(exhibit->shownFiles, QStringList {QStringLiteral("exhibits/exam2-11.png")});
     QVERIFY(!window->isVisible());
     QVERIFY(!m_manager->isVisible(QStringLiteral("Form1")));
     QTRY_VERIFY_WITH_TIMEOUT(secondsShown(window) > before, 3000);
@@ -414,11 +421,13 @@ void ReviewWindowTest::unreadableQuestionBankIsReported()
     QCOMPARE(Dialogs::shown().size(), 1);
     QVERIFY(Dialogs::shown().first().text.contains(QStringLiteral("vorn09.mdb")));
     QVERIFY(!QFile::exists(m_bank));
-    QCOMPARE(control<QLabel>(window, QStringLiteral("LblRec_Count33"))->text(), QStringLiteral("1"));
+    QCOMPARE(
+            control<QLabel>(window, QStringLiteral("LblRec_Count33"))->text(), QStringLiteral("1"));
     click(window, QStringLiteral("CmdNextQ"));
     click(window, QStringLiteral("Picture1"));
     QVERIFY(window->isVisible());
-    QCOMPARE(control<QLabel>(window, QStringLiteral("LblRec_Count33"))->text(), QStringLiteral("1"));
+    QCOMPARE(
+            control<QLabel>(window, QStringLiteral("LblRec_Count33"))->text(), QStringLiteral("1"));
     click(window, QStringLiteral("cmdEnd"));
     QVERIFY(m_manager->isVisible(QStringLiteral("Form1")));
 }

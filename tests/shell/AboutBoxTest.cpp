@@ -26,7 +26,8 @@ const QString folderKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Loca
 void setLocalMachineValue(const QString &key, const QString &name, const QString &value)
 {
     RegistryKey handle;
-    QCOMPARE(Registry::createKey(RegistryRoot::LocalMachine, key, &handle), RegistryStatus::Success);
+    QCOMPARE(
+            Registry::createKey(RegistryRoot::LocalMachine, key, &handle), RegistryStatus::Success);
     QCOMPARE(Registry::setTextValue(handle, name, value), RegistryStatus::Success);
     Registry::closeKey(&handle);
 }
@@ -84,8 +85,8 @@ void AboutBoxTest::cleanupTestCase()
 void AboutBoxTest::init()
 {
     m_folder = std::make_unique<TemporaryWorkingFolder>();
-    Registry::setStoreFile(RegistryRoot::LocalMachine,
-                           m_folder->filePath(QStringLiteral("local-machine.ini")));
+    Registry::setStoreFile(
+            RegistryRoot::LocalMachine, m_folder->filePath(QStringLiteral("local-machine.ini")));
     Dialogs::clearShown();
 }
 
@@ -93,8 +94,8 @@ void AboutBoxTest::cleanup()
 {
     m_manager->release(QStringLiteral("frmAbout"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QFile::setPermissions(Registry::storeFile(RegistryRoot::LocalMachine),
-                          QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(
+            Registry::storeFile(RegistryRoot::LocalMachine), QFile::ReadOwner | QFile::WriteOwner);
     Registry::setStoreFile(RegistryRoot::LocalMachine, QString());
     m_folder.reset();
 }
@@ -130,9 +131,10 @@ void AboutBoxTest::showsItsValues()
     QVERIFY(line);
     QCOMPARE(line->frameShape(), QFrame::HLine);
     QCOMPARE(line->frameShadow(), QFrame::Sunken);
-    QCOMPARE(about->findChild<QPushButton *>(QStringLiteral("cmdOK"))->text(), QStringLiteral("OK"));
+    QCOMPARE(
+            about->findChild<QPushButton *>(QStringLiteral("cmdOK"))->text(), QStringLiteral("OK"));
     QCOMPARE(about->findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->text(),
-             QStringLiteral("&System Info..."));
+            QStringLiteral("&System Info..."));
 
     // Beside the main window: fixed size, not modal, the main window still usable.
     QCOMPARE(about->minimumSize(), about->maximumSize());
@@ -167,28 +169,41 @@ void AboutBoxTest::okEnterAndEscClose()
 void AboutBoxTest::systemInfo_data()
 {
     // In the values, %1 stands for the test's folder.
-    QTest::addColumn<QString>("toolPath");       // PATH of the MSINFO key; empty: no such key
-    QTest::addColumn<QString>("toolFolder");     // MSINFO of the location key; empty: none
+    QTest::addColumn<QString>("toolPath"); // PATH of the MSINFO key; empty: no such key
+    QTest::addColumn<QString>("toolFolder"); // MSINFO of the location key; empty: none
     QTest::addColumn<QString>("programToWrite"); // a marking program written here, if any
     QTest::addColumn<bool>("readOnlyStore");
     QTest::addColumn<bool>("starts");
 
-    QTest::newRow("no keys") << "" << "" << "" << false << false;
-    QTest::newRow("path names a program")
-            << "%1/tools/info" << "" << "%1/tools/info" << false << true;
+    QTest::newRow("no keys") << ""
+                             << ""
+                             << "" << false << false;
+    QTest::newRow("path names a program") << "%1/tools/info"
+                                          << ""
+                                          << "%1/tools/info" << false << true;
     QTest::newRow("path with blanks is one program")
-            << "%1/system tools/info tool" << "" << "%1/system tools/info tool" << false << true;
-    QTest::newRow("path names a harmless system program") << "/bin/true" << "" << "" << false
-                                                          << true;
-    QTest::newRow("path names a missing program") << "%1/tools/none" << "" << "" << false << false;
+            << "%1/system tools/info tool"
+            << ""
+            << "%1/system tools/info tool" << false << true;
+    QTest::newRow("path names a harmless system program") << "/bin/true"
+                                                          << ""
+                                                          << "" << false << true;
+    QTest::newRow("path names a missing program") << "%1/tools/none"
+                                                  << ""
+                                                  << "" << false << false;
     QTest::newRow("missing program stops before the folder")
-            << "%1/tools/none" << "%1/shared" << "%1/shared/MSINFO32.EXE" << false << false;
-    QTest::newRow("folder holds the tool")
-            << "" << "%1/shared" << "%1/shared/MSINFO32.EXE" << false << true;
-    QTest::newRow("folder without the tool") << "" << "%1/shared" << "%1/shared/OTHER.EXE" << false
-                                             << false;
-    QTest::newRow("key readable only") << "%1/tools/info" << "" << "%1/tools/info" << true
-                                       << false;
+            << "%1/tools/none"
+            << "%1/shared"
+            << "%1/shared/MSINFO32.EXE" << false << false;
+    QTest::newRow("folder holds the tool") << ""
+                                           << "%1/shared"
+                                           << "%1/shared/MSINFO32.EXE" << false << true;
+    QTest::newRow("folder without the tool") << ""
+                                             << "%1/shared"
+                                             << "%1/shared/OTHER.EXE" << false << false;
+    QTest::newRow("key readable only") << "%1/tools/info"
+                                       << ""
+                                       << "%1/tools/info" << true << false;
 }
 
 void AboutBoxTest::systemInfo()
@@ -209,12 +224,12 @@ void AboutBoxTest::systemInfo()
         setLocalMachineValue(folderKey, QStringLiteral("MSINFO"), toolFolder.arg(here));
     if (readOnlyStore)
         QVERIFY(QFile::setPermissions(Registry::storeFile(RegistryRoot::LocalMachine),
-                                      QFile::ReadOwner | QFile::ReadUser));
+                QFile::ReadOwner | QFile::ReadUser));
 
     QDialog *about = openAbout();
     QVERIFY(about);
-    QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("cmdSysInfo")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+            about->findChild<QPushButton *>(QStringLiteral("cmdSysInfo")), Qt::LeftButton);
     if (starts) {
         QVERIFY(Dialogs::shown().isEmpty());
         if (!programToWrite.isEmpty())

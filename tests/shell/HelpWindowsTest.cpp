@@ -74,7 +74,7 @@ void HelpWindowsTest::cleanup()
         m_manager->release(QString::fromLatin1(name));
     m_manager->show(QStringLiteral("Form1"));
     QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessaron"),
-              QStringLiteral("vornpro"))
+            QStringLiteral("vornpro"))
             .remove(QStringLiteral("help"));
     m_browser.opened.clear();
 }
@@ -93,7 +93,7 @@ QWidget *HelpWindowsTest::openHelp(const QString &item, const QString &window)
 void HelpWindowsTest::clickLink(QLabel *link)
 {
     const QPoint onText(link->contentsRect().left() + link->fontMetrics().averageCharWidth(),
-                        link->contentsRect().center().y());
+            link->contentsRect().center().y());
     QTest::mouseClick(link, Qt::LeftButton, {}, onText);
 }
 
@@ -107,14 +107,18 @@ void HelpWindowsTest::roundTripFromTheMenu_data()
     QTest::addColumn<QString>("returnCaption");
     QTest::addColumn<bool>("orderingLink");
 
-    QTest::newRow("navigation") << "mnuHelpsubNavigate" << "Form31" << "Navigation" << true
-                                << true << "&Return" << false;
-    QTest::newRow("certification") << "mnuHelpSubCer" << "Form32" << "Certification.." << true
-                                   << true << "&Return" << false;
-    QTest::newRow("read me") << "mnuhelpsubmnureadme" << "Form33" << "Read Me" << false << true
-                             << "Return" << false;
-    QTest::newRow("ordering") << "mnuhelpsubmnuorder" << "Form34" << "Ordering" << false << false
-                              << "Return" << true;
+    QTest::newRow("navigation") << "mnuHelpsubNavigate"
+                                << "Form31"
+                                << "Navigation" << true << true << "&Return" << false;
+    QTest::newRow("certification") << "mnuHelpSubCer"
+                                   << "Form32"
+                                   << "Certification.." << true << true << "&Return" << false;
+    QTest::newRow("read me") << "mnuhelpsubmnureadme"
+                             << "Form33"
+                             << "Read Me" << false << true << "Return" << false;
+    QTest::newRow("ordering") << "mnuhelpsubmnuorder"
+                              << "Form34"
+                              << "Ordering" << false << false << "Return" << true;
 }
 
 void HelpWindowsTest::roundTripFromTheMenu()
@@ -139,13 +143,13 @@ void HelpWindowsTest::roundTripFromTheMenu()
     QVERIFY(text->toPlainText().size() > 300);
     QCOMPARE(text->isReadOnly(), readOnly);
     QCOMPARE(text->verticalScrollBarPolicy(),
-             scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
     auto *webHelp = help->findChild<QLabel *>(QStringLiteral("lblWebHelp"));
     QVERIFY(webHelp);
     QVERIFY(webHelp->text().contains(QStringLiteral(">Click Here for Web help</a>")));
     clickLink(webHelp);
-    QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://tessaron.example/help"))});
+    QCOMPARE(m_browser.opened, QList<QUrl> {QUrl(QStringLiteral("https://tessaron.example/help"))});
 
     auto *ordering = help->findChild<QLabel *>(QStringLiteral("lblOrdering"));
     QCOMPARE(ordering != nullptr, orderingLink);
@@ -174,25 +178,28 @@ void HelpWindowsTest::textsAreWrittenOut_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("topics");
 
-    QTest::newRow("user guide")
-            << "mnuHelpsubNavigate" << "Form31"
-            << QStringList{"Review Exam #1", "75 minutes", "End Exam", "View Wrong Answers",
-                           "Alt", "Tab", "PRINTING", "ROUTER LABS",
-                           "feedback@tessaron.example"};
+    QTest::newRow("user guide") << "mnuHelpsubNavigate"
+                                << "Form31"
+                                << QStringList {"Review Exam #1", "75 minutes", "End Exam",
+                                           "View Wrong Answers", "Alt", "Tab", "PRINTING",
+                                           "ROUTER LABS", "feedback@tessaron.example"};
     QTest::newRow("certification")
-            << "mnuHelpSubCer" << "Form32"
-            << QStringList{"1. NUMBER OF QUESTIONS", "2. PASSING SCORE (INDICATIVE ONLY)",
-                           "3. WHEN TO TAKE THE PRACTICE TESTS", "4. SCOPE OF THE QUESTIONS",
-                           "5. WHILE TAKING THE EXAM", "6. FEEDBACK", "no negative marks"};
-    QTest::newRow("read me")
-            << "mnuhelpsubmnureadme" << "Form33"
-            << QStringList{"Version 3.0.0", "1. INTRODUCTION", "2. INSTALLATION",
-                           "3. ORDERING INFORMATION", "4. TECHNICAL SUPPORT",
-                           "5. DISTRIBUTION LICENSE", "6. LEGAL", "7. FEEDBACK", "README.md",
-                           "vorn09.mdb", "commandsbackup_vorn.mdb", "support@tessaron.example",
-                           "https://tessaron.example/order"};
-    QTest::newRow("ordering") << "mnuhelpsubmnuorder" << "Form34"
-                              << QStringList{"ORDERING Tessaron", "support@tessaron.example"};
+            << "mnuHelpSubCer"
+            << "Form32"
+            << QStringList {"1. NUMBER OF QUESTIONS", "2. PASSING SCORE (INDICATIVE ONLY)",
+                       "3. WHEN TO TAKE THE PRACTICE TESTS", "4. SCOPE OF THE QUESTIONS",
+                       "5. WHILE TAKING THE EXAM", "6. FEEDBACK", "no negative marks"};
+    QTest::newRow("read me") << "mnuhelpsubmnureadme"
+                             << "Form33"
+                             << QStringList {"Version 3.0.0", "1. INTRODUCTION", "2. INSTALLATION",
+                                        "3. ORDERING INFORMATION", "4. TECHNICAL SUPPORT",
+                                        "5. DISTRIBUTION LICENSE", "6. LEGAL", "7. FEEDBACK",
+                                        "README.md", "vorn09.mdb", "commandsbackup_vorn.mdb",
+                                        "support@tessaron.example",
+                                        "https://tessaron.example/order"};
+    QTest::newRow("ordering") << "mnuhelpsubmnuorder"
+                              << "Form34"
+                              << QStringList {"ORDERING Tessaron", "support@tessaron.example"};
 }
 
 void HelpWindowsTest::textsAreWrittenOut()
@@ -226,7 +233,7 @@ void HelpWindowsTest::typedChangesAreNotKept()
 void HelpWindowsTest::addressesComeFromSettings()
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessaron"),
-                       QStringLiteral("vornpro"));
+            QStringLiteral("vornpro"));
     settings.setValue(QStringLiteral("help/webHelpUrl"), QStringLiteral("https://help.test/guide"));
     settings.setValue(QStringLiteral("help/orderingUrl"), QStringLiteral("https://shop.test/buy"));
     settings.setValue(QStringLiteral("help/supportMail"), QStringLiteral("desk@shop.test"));
@@ -241,8 +248,9 @@ void HelpWindowsTest::addressesComeFromSettings()
     QVERIFY(ordering->text().contains(QStringLiteral(">https://shop.test/buy</a>")));
     clickLink(ordering);
     clickLink(help->findChild<QLabel *>(QStringLiteral("lblWebHelp")));
-    QCOMPARE(m_browser.opened, (QList<QUrl>{QUrl(QStringLiteral("https://shop.test/buy")),
-                                            QUrl(QStringLiteral("https://help.test/guide"))}));
+    QCOMPARE(m_browser.opened,
+            (QList<QUrl> {QUrl(QStringLiteral("https://shop.test/buy")),
+                    QUrl(QStringLiteral("https://help.test/guide"))}));
 }
 
 void HelpWindowsTest::frameCloseReturnsToMainWindow()
