@@ -45,6 +45,7 @@ QPlainTextEdit *readingBox(const QString &name, const QFont &font, bool scrollBa
 {
     auto *box = named(new QPlainTextEdit, name);
     box->setReadOnly(true);
+    box->setTabChangesFocus(true);
     box->setFont(font);
     box->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     return box;

@@ -54,6 +54,7 @@ HelpTextWindow::HelpTextWindow(const HelpWindowDescriptor &descriptor, QWidget *
     m_textBox = new QPlainTextEdit(m_text);
     m_textBox->setObjectName(QStringLiteral("Text1"));
     m_textBox->setReadOnly(descriptor.readOnly);
+    m_textBox->setTabChangesFocus(true);
     m_textBox->setVerticalScrollBarPolicy(
             descriptor.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
