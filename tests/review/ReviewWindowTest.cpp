@@ -66,6 +66,14 @@ void click(QWidget *window, const QString &button)
 
 } // namespace
 
+// Stops the test at the first question shown wrongly, instead of repeating the fault.
+#define CHECK_QUESTION(...)                                                                        \
+    do {                                                                                           \
+        checkQuestion(__VA_ARGS__);                                                                \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
 class ReviewWindowTest : public QObject
 {
     Q_OBJECT
@@ -207,20 +215,20 @@ void ReviewWindowTest::pagesThroughEveryQuestion()
     QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
     QVERIFY(Dialogs::shown().isEmpty());
 
-    checkQuestion(window, exam, 0, false);
+    CHECK_QUESTION(window, exam, 0, false);
     for (int i = 1; i < 73; ++i) {
         click(window, QStringLiteral("CmdNextQ"));
-        checkQuestion(window, exam, i, true);
+        CHECK_QUESTION(window, exam, i, true);
     }
     click(window, QStringLiteral("CmdNextQ"));
-    checkQuestion(window, exam, 72, true);
+    CHECK_QUESTION(window, exam, 72, true);
 
     for (int i = 71; i >= 0; --i) {
         click(window, QStringLiteral("cmdPrevQ"));
-        checkQuestion(window, exam, i, true);
+        CHECK_QUESTION(window, exam, i, true);
     }
     click(window, QStringLiteral("cmdPrevQ"));
-    checkQuestion(window, exam, 0, true);
+    CHECK_QUESTION(window, exam, 0, true);
 
     QCOMPARE(fileHash(m_bank), bankBefore);
 }
@@ -331,7 +339,7 @@ void ReviewWindowTest::endAndReopenKeepWindowAndClock()
     QVERIFY(!window->isVisible());
     QCOMPARE(m_manager->find(QStringLiteral("Form11")), window);
     QCOMPARE(examState().ExamMode, qint16(11));
-    checkQuestion(window, 1, 0, true);
+    CHECK_QUESTION(window, 1, 0, true);
 
     // The clock goes on counting while the window is hidden.
     QTRY_VERIFY_WITH_TIMEOUT(secondsShown(window) > before, 3000);
@@ -340,7 +348,7 @@ void ReviewWindowTest::endAndReopenKeepWindowAndClock()
     QCOMPARE(openReview(1), window);
     QVERIFY(window->isVisible());
     QVERIFY(!m_manager->isVisible(QStringLiteral("Form1")));
-    checkQuestion(window, 1, 0, true);
+    CHECK_QUESTION(window, 1, 0, true);
     QVERIFY(secondsShown(window) >= hidden);
 }
 
@@ -409,7 +417,7 @@ void ReviewWindowTest::exhibitShowsExhibitWindowAndComesBack()
     QCOMPARE(examState().ExamMode, qint16(22));
     QCOMPARE(m_manager->show(QStringLiteral("Form12")), window);
     m_manager->hide(QStringLiteral("Form2C"));
-    checkQuestion(window, 2, 10, true);
+    CHECK_QUESTION(window, 2, 10, true);
     QVERIFY(secondsShown(window) > before);
 }
 
