@@ -132,11 +132,20 @@ bool writeStore(const QString &file, const IniStore &store)
     return f.commit();
 }
 
+// A store file with every write permission cleared is read-only, also for an administrator whom
+// the file system would let write anyway: that is how a key is made readable only.
+bool fileWritable(const QFileInfo &info)
+{
+    // WriteUser is left out: it reports what the file system allows the current user.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & anyWrite);
+}
+
 bool storeWritable(const QString &file)
 {
     const QFileInfo info(file);
     if (info.exists())
-        return info.isWritable();
+        return fileWritable(info);
     return QFileInfo(info.absolutePath()).isWritable() || !QFileInfo::exists(info.absolutePath());
 }
 
@@ -264,7 +273,7 @@ long Registry::openKey(RegistryRoot root, const QString &subKey, bool writeAcces
     }
     if (!exists)
         return RegistryStatus::FileNotFound;
-    if (writeAccess && !QFileInfo(file).isWritable())
+    if (writeAccess && !fileWritable(QFileInfo(file)))
         return RegistryStatus::AccessDenied;
     *key = {root, path, true, writeAccess};
     return RegistryStatus::Success;
