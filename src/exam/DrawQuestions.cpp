@@ -56,8 +56,8 @@ Error transactionFailure(const QSqlDatabase &db)
                     .arg(db.lastError().databaseText())};
 }
 
-Result<DrawOutcome> drawInTransaction(const QSqlDatabase &db, const ExamTables &exam, int count,
-                                      quint64 seed)
+Result<DrawOutcome> drawInTransaction(
+        const QSqlDatabase &db, const ExamTables &exam, int count, quint64 seed)
 {
     if (Error e = statements::emptyRandomTable(db); e.isError())
         return e;
@@ -104,8 +104,8 @@ QList<qint32> pickQuestionIds(const QList<qint32> &ids, int count, std::mt19937_
     return pickAmongIds(ids, count, random);
 }
 
-Result<DrawOutcome> drawQuestions(const QSqlDatabase &db, const ExamTables &exam, int count,
-                                  quint64 seed)
+Result<DrawOutcome> drawQuestions(
+        const QSqlDatabase &db, const ExamTables &exam, int count, quint64 seed)
 {
     QSqlDatabase connection = db;
     if (!connection.transaction())
@@ -127,9 +127,9 @@ quint64 clockSeed()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch();
-    std::seed_seq seq{quint32(now.count()), quint32(quint64(now.count()) >> 32),
-                      quint32(ticks.count()), quint32(quint64(ticks.count()) >> 32)};
-    std::array<quint32, 2> words{};
+    std::seed_seq seq {quint32(now.count()), quint32(quint64(now.count()) >> 32),
+            quint32(ticks.count()), quint32(quint64(ticks.count()) >> 32)};
+    std::array<quint32, 2> words {};
     seq.generate(words.begin(), words.end());
     return (quint64(words[0]) << 32) | words[1];
 }
@@ -144,8 +144,8 @@ DrawOutcome DrawQuestions(int count)
         reportQuestionBankError(connection.error());
         return DrawOutcome::Failed;
     }
-    const Result<DrawOutcome> outcome =
-            drawQuestions(connection.database(), exam, count, clockSeed());
+    const Result<DrawOutcome> outcome
+            = drawQuestions(connection.database(), exam, count, clockSeed());
     if (!outcome.ok()) {
         reportQuestionBankError(outcome.error());
         return DrawOutcome::Failed;

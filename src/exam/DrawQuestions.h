@@ -34,8 +34,8 @@ QList<qint32> pickQuestionIds(const QList<qint32> &ids, int count, std::mt19937_
 // exam table's marks (a run stopped mid-exam must not leave marks that the next exam counts),
 // and, unless the exam table holds fewer than `count` questions, records `count` distinct IDs
 // with sl_no 1, 2, ... in drawing order.
-Result<DrawOutcome> drawQuestions(const QSqlDatabase &db, const ExamTables &exam, int count,
-                                  quint64 seed);
+Result<DrawOutcome> drawQuestions(
+        const QSqlDatabase &db, const ExamTables &exam, int count, quint64 seed);
 
 // A fresh seed from the clock, for every draw.
 quint64 clockSeed();

@@ -56,18 +56,18 @@ ExamInformationWindow::ExamInformationWindow()
     band->addLayout(titles, 1);
 
     m_grid = new QGridLayout;
-    m_examName = addLine(QStringLiteral("Text1"), QStringLiteral("Label2"),
-                         QStringLiteral("Exam Name:"));
-    m_author = addLine(QStringLiteral("Text2"), QStringLiteral("Label1"),
-                       QStringLiteral("Author Name"));
-    m_copyright = addLine(QStringLiteral("Text3"), QStringLiteral("Label3"),
-                          QStringLiteral("Copy Right"));
-    m_description = addText(QStringLiteral("Text4"), QStringLiteral("Label4"),
-                            QStringLiteral("Test Description"));
+    m_examName = addLine(
+            QStringLiteral("Text1"), QStringLiteral("Label2"), QStringLiteral("Exam Name:"));
+    m_author = addLine(
+            QStringLiteral("Text2"), QStringLiteral("Label1"), QStringLiteral("Author Name"));
+    m_copyright = addLine(
+            QStringLiteral("Text3"), QStringLiteral("Label3"), QStringLiteral("Copy Right"));
+    m_description = addText(
+            QStringLiteral("Text4"), QStringLiteral("Label4"), QStringLiteral("Test Description"));
     m_disclaimer = addText(QStringLiteral("Text5"), QStringLiteral("Label5"),
-                           QStringLiteral("Software Agreement (EULA) and  Disclaimer"));
+            QStringLiteral("Software Agreement (EULA) and  Disclaimer"));
     m_questionCount = addLine(QStringLiteral("Text6"), QStringLiteral("Label6"),
-                              QStringLiteral("Number Of Questions"));
+            QStringLiteral("Number Of Questions"));
 
     m_next = new QPushButton(QStringLiteral("&Next >>"), this);
     m_next->setObjectName(QStringLiteral("Command1"));
@@ -86,8 +86,8 @@ ExamInformationWindow::ExamInformationWindow()
     setFixedSize(qMax(560, sizeHint().width()), qMax(520, sizeHint().height()));
 }
 
-QLineEdit *ExamInformationWindow::addLine(const QString &name, const QString &labelName,
-                                          const QString &caption)
+QLineEdit *ExamInformationWindow::addLine(
+        const QString &name, const QString &labelName, const QString &caption)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
@@ -98,8 +98,8 @@ QLineEdit *ExamInformationWindow::addLine(const QString &name, const QString &la
     return edit;
 }
 
-QPlainTextEdit *ExamInformationWindow::addText(const QString &name, const QString &labelName,
-                                               const QString &caption)
+QPlainTextEdit *ExamInformationWindow::addText(
+        const QString &name, const QString &labelName, const QString &caption)
 {
     auto *edit = new QPlainTextEdit(this);
     edit->setObjectName(name);

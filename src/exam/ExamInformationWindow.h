@@ -38,8 +38,7 @@ protected:
 
 private:
     QLineEdit *addLine(const QString &name, const QString &labelName, const QString &caption);
-    QPlainTextEdit *addText(const QString &name, const QString &labelName,
-                            const QString &caption);
+    QPlainTextEdit *addText(const QString &name, const QString &labelName, const QString &caption);
     static bool typesCharacter(const QKeyEvent &event);
 
     DataSource m_source;

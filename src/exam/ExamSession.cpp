@@ -6,10 +6,11 @@
 
 namespace vornpro {
 
-ExamSession::ExamSession(const ExamTables &exam) : m_exam(exam)
+ExamSession::ExamSession(const ExamTables &exam)
+    : m_exam(exam)
 {
     m_iis.setWriter([this](const QSqlRecord &row, const QVariantMap &edits) {
-        statements::Marks marks{};
+        statements::Marks marks {};
         for (int k = 1; k <= 4; ++k) {
             const QString column = markColumn(k);
             marks[k - 1] = edits.contains(column) ? edits.value(column).toBool()

@@ -51,7 +51,8 @@ QFont questionFont()
     return font;
 }
 
-ExamWindow::ExamWindow() : m_session(examTables(runningExam()))
+ExamWindow::ExamWindow()
+    : m_session(examTables(runningExam()))
 {
     setWindowState(Qt::WindowMaximized);
     buildControls();
@@ -84,22 +85,21 @@ void ExamWindow::buildControls()
     top->addWidget(named(QStringLiteral("lblID"), new QLabel(QStringLiteral("ID"), this)));
     top->addWidget(m_id);
     top->addSpacing(16);
-    top->addWidget(named(QStringLiteral("Label2"), new QLabel(QStringLiteral("Question No."),
-                                                              this)));
+    top->addWidget(
+            named(QStringLiteral("Label2"), new QLabel(QStringLiteral("Question No."), this)));
     top->addWidget(m_questionNumber);
     top->addStretch();
     top->addWidget(m_exhibitIcon);
     top->addSpacing(16);
     top->addWidget(m_pause);
-    top->addWidget(named(QStringLiteral("Label1"), new QLabel(QStringLiteral("Time Left:"),
-                                                              this)));
+    top->addWidget(named(QStringLiteral("Label1"), new QLabel(QStringLiteral("Time Left:"), this)));
     top->addWidget(m_clockLabel);
 
     m_question = displayText(QStringLiteral("text2(0)"), this);
     auto *bestChoice = named(QStringLiteral("lblBestChoice"),
-                             new QLabel(QStringLiteral("Select the best Choice(s). Choose only ONE "
-                                                       "choice unless specified above."),
-                                        this));
+            new QLabel(QStringLiteral("Select the best Choice(s). Choose only ONE "
+                                      "choice unless specified above."),
+                    this));
     bestChoice->setStyleSheet(QStringLiteral("color: red;"));
 
     // Option button k and check box k share one place; the option buttons share one parent,
@@ -129,14 +129,14 @@ void ExamWindow::buildControls()
     m_questionType = named(QStringLiteral("Text3"), new QLineEdit(this));
     m_questionType->hide();
 
-    m_endExam = named(QStringLiteral("cmdEndExam"),
-                      new QPushButton(QStringLiteral("&End Exam"), this));
-    m_showAnswer = named(QStringLiteral("Command1"),
-                         new QPushButton(QStringLiteral("Show Answer Now !"), this));
+    m_endExam = named(
+            QStringLiteral("cmdEndExam"), new QPushButton(QStringLiteral("&End Exam"), this));
+    m_showAnswer = named(
+            QStringLiteral("Command1"), new QPushButton(QStringLiteral("Show Answer Now !"), this));
     m_previous = named(QStringLiteral("cmdPrevQ"),
-                       new QPushButton(QStringLiteral("&Previous Question"), this));
-    m_next = named(QStringLiteral("CmdNextQ"),
-                   new QPushButton(QStringLiteral("&Next Question"), this));
+            new QPushButton(QStringLiteral("&Previous Question"), this));
+    m_next = named(
+            QStringLiteral("CmdNextQ"), new QPushButton(QStringLiteral("&Next Question"), this));
     connect(m_endExam, &QPushButton::clicked, this, &ExamWindow::endExam);
     connect(m_showAnswer, &QPushButton::clicked, this, &ExamWindow::showAnswerNow);
     connect(m_previous, &QPushButton::clicked, this, &ExamWindow::previousQuestion);
@@ -176,11 +176,11 @@ void ExamWindow::startExam()
         reportQuestionBankError(opened);
     if (!m_session.hasQuestion()) {
         showNoQuestion(drawn == DrawOutcome::Refused
-                               ? QStringLiteral("The exam table holds fewer than %1 questions, "
-                                                "so no exam could be drawn.")
-                                         .arg(drawnQuestionCount)
-                               : QStringLiteral("The questions of this exam could not be read "
-                                                "from the question bank."));
+                        ? QStringLiteral("The exam table holds fewer than %1 questions, "
+                                         "so no exam could be drawn.")
+                                  .arg(drawnQuestionCount)
+                        : QStringLiteral("The questions of this exam could not be read "
+                                         "from the question bank."));
         return;
     }
     showCurrentQuestion();
@@ -212,16 +212,18 @@ void ExamWindow::showExhibitIcon()
 void ExamWindow::showNoQuestion(const QString &reason)
 {
     m_clock->stop();
-    m_question->setPlainText(reason + QStringLiteral("\r\n\r\nPress End Exam to return to the "
-                                                     "main window."));
+    m_question->setPlainText(reason
+            + QStringLiteral("\r\n\r\nPress End Exam to return to the "
+                             "main window."));
     for (int k = 0; k < 4; ++k) {
         m_options[k]->hide();
         m_checks[k]->hide();
         m_answers[k]->clear();
     }
     m_exhibitIcon->hide();
+    examState().ExhibitFile.clear();
     for (QWidget *control : {static_cast<QWidget *>(m_pause), static_cast<QWidget *>(m_showAnswer),
-                             static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next)})
+                 static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next)})
         control->setEnabled(false);
 }
 
@@ -312,8 +314,12 @@ void ExamWindow::endExam()
     }
     m_ended = true;
     WindowManager &windows = manager();
-    if (!windows.show(QStringLiteral("Form3")))
+    if (!windows.show(QStringLiteral("Form3"))) {
+        // Without a score sheet, nothing else would set the question number back for the next
+        // exam.
+        examState().QuestionNumber = 0;
         windows.show(QStringLiteral("Form1"));
+    }
     windows.close(windowName());
 }
 
@@ -334,9 +340,9 @@ void ExamWindow::frameCloseRequested()
         return;
     }
     QPointer<ExamWindow> self(this);
-    const MessageAnswer answer =
-            Dialogs::message(QStringLiteral("Do you want to end the exam now?"),
-                             MessageButtons::YesNo, MessageIcon::Question);
+    const MessageAnswer answer
+            = Dialogs::message(QStringLiteral("Do you want to end the exam now?"),
+                    MessageButtons::YesNo, MessageIcon::Question);
     // The clock goes on behind the question and may have ended the exam meanwhile.
     if (self && answer == MessageAnswer::Yes)
         endExam();

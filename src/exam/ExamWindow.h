@@ -68,9 +68,9 @@ private:
     QLabel *m_clockLabel = nullptr;
     ClickableLabel *m_exhibitIcon = nullptr;
     QPlainTextEdit *m_question = nullptr;
-    std::array<QPlainTextEdit *, 4> m_answers{};
-    AnswerOptions m_options{};
-    AnswerChecks m_checks{};
+    std::array<QPlainTextEdit *, 4> m_answers {};
+    AnswerOptions m_options {};
+    AnswerChecks m_checks {};
     QLineEdit *m_questionType = nullptr;
     QPushButton *m_endExam = nullptr;
     QPushButton *m_showAnswer = nullptr;

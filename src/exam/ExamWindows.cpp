@@ -31,18 +31,16 @@ QWidget *loadedOrReported()
 
 void registerExamWindows(WindowManager &manager)
 {
-    manager.registerWindow(QStringLiteral("frmSplash"), [](WindowManager &) {
-        return loadedOrReported<ExamInformationWindow>();
-    });
-    manager.registerWindow(QStringLiteral("Dialog"),
-                           [](WindowManager &) { return new ExamRulesDialog; });
-    manager.registerWindow(QStringLiteral("Form211"),
-                           [](WindowManager &) { return new ExamWindow; });
-    manager.registerWindow(QStringLiteral("Form5"), [](WindowManager &) {
-        return loadedOrReported<ShowAnswerWindow>();
-    });
-    manager.registerWindow(QStringLiteral("Form2C"),
-                           [](WindowManager &) { return new ExhibitWindow; });
+    manager.registerWindow(QStringLiteral("frmSplash"),
+            [](WindowManager &) { return loadedOrReported<ExamInformationWindow>(); });
+    manager.registerWindow(
+            QStringLiteral("Dialog"), [](WindowManager &) { return new ExamRulesDialog; });
+    manager.registerWindow(
+            QStringLiteral("Form211"), [](WindowManager &) { return new ExamWindow; });
+    manager.registerWindow(QStringLiteral("Form5"),
+            [](WindowManager &) { return loadedOrReported<ShowAnswerWindow>(); });
+    manager.registerWindow(
+            QStringLiteral("Form2C"), [](WindowManager &) { return new ExhibitWindow; });
 }
 
 } // namespace vornpro

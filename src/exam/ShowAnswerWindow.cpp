@@ -107,7 +107,8 @@ Error ShowAnswerWindow::load()
     m_id->setText(m_source.text(QStringLiteral("ID")));
     m_question->setPlainText(m_source.text(QStringLiteral("question")));
     for (int k = 1; k <= 4; ++k) {
-        m_keys[k - 1]->setChecked(m_source.field(QStringLiteral("correctanswer%1").arg(k)).toBool());
+        m_keys[k - 1]->setChecked(
+                m_source.field(QStringLiteral("correctanswer%1").arg(k)).toBool());
         m_answers[k - 1]->setPlainText(m_source.text(QStringLiteral("answer%1").arg(k)));
     }
     m_explanation->setPlainText(m_source.text(QStringLiteral("explanation")));

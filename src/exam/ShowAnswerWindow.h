@@ -44,8 +44,8 @@ private:
     QLabel *m_clockLabel = nullptr;
     QLineEdit *m_id = nullptr;
     QPlainTextEdit *m_question = nullptr;
-    std::array<QCheckBox *, 4> m_keys{};
-    std::array<QPlainTextEdit *, 4> m_answers{};
+    std::array<QCheckBox *, 4> m_keys {};
+    std::array<QPlainTextEdit *, 4> m_answers {};
     QPlainTextEdit *m_explanation = nullptr;
 };
 

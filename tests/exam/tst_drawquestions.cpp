@@ -83,13 +83,13 @@ void DrawQuestionsTest::drawsEveryQuestionOnce_data()
     QTest::addColumn<qint32>("idStep");
     QTest::addColumn<QList<qint32>>("missing");
 
-    QTest::newRow("73 of 73") << 1 << 73 << 1 << 1 << QList<qint32>{};
-    QTest::newRow("exam 3") << 3 << 73 << 1 << 1 << QList<qint32>{};
+    QTest::newRow("73 of 73") << 1 << 73 << 1 << 1 << QList<qint32> {};
+    QTest::newRow("exam 3") << 3 << 73 << 1 << 1 << QList<qint32> {};
     QTest::newRow("1..80 with 7 missing")
-            << 2 << 80 << 1 << 1 << QList<qint32>{1, 9, 33, 34, 35, 61, 80};
-    QTest::newRow("spread over 1..2,000,000,000") << 1 << 73 << 1 << 27777777 << QList<qint32>{};
+            << 2 << 80 << 1 << 1 << QList<qint32> {1, 9, 33, 34, 35, 61, 80};
+    QTest::newRow("spread over 1..2,000,000,000") << 1 << 73 << 1 << 27777777 << QList<qint32> {};
     QTest::newRow("ending at the largest ID")
-            << 1 << 73 << 2147483647 - 72 * 29000000 << 29000000 << QList<qint32>{};
+            << 1 << 73 << 2147483647 - 72 * 29000000 << 29000000 << QList<qint32> {};
 }
 
 void DrawQuestionsTest::drawsEveryQuestionOnce()
@@ -134,7 +134,7 @@ void DrawQuestionsTest::refusesTooFewQuestions()
     options.questionsPerExam = 72;
     QVERIFY(createSampleQuestionBank(folder.filePath(bank), options));
     QVERIFY(runStatements(folder.filePath(bank),
-                          {QStringLiteral("INSERT INTO tblRandom (ID, sl_no) VALUES (5, 1), (6, 2)")}));
+            {QStringLiteral("INSERT INTO tblRandom (ID, sl_no) VALUES (5, 1), (6, 2)")}));
 
     examState().ExamMode = 1;
     QCOMPARE(DrawQuestions(73), DrawOutcome::Refused);
@@ -145,7 +145,7 @@ void DrawQuestionsTest::refusesTooFewQuestions()
     QCOMPARE(box.title, QStringLiteral("Tessaron"));
     QCOMPARE(box.buttons, MessageButtons::Ok);
     QCOMPARE(queryValue(folder.filePath(bank), QStringLiteral("SELECT count(*) FROM tblRandom")),
-             QVariant(0));
+            QVariant(0));
     // Asking for exactly what the table holds is allowed.
     Dialogs::clearShown();
     QCOMPARE(DrawQuestions(72), DrawOutcome::Drawn);
@@ -168,9 +168,9 @@ void DrawQuestionsTest::clearsMarksOfTheDrawnExamOnly()
     QVERIFY(createSampleQuestionBank(folder.filePath(bank)));
     // Marks left by a run that was stopped mid-exam.
     QVERIFY(runStatements(folder.filePath(bank),
-                          {QStringLiteral("UPDATE exam2 SET correctanswer1 = 1, correctanswer3 = 1 "
-                                          "WHERE ID <= 10"),
-                           QStringLiteral("UPDATE exam1 SET correctanswer2 = 1 WHERE ID <= 5")}));
+            {QStringLiteral("UPDATE exam2 SET correctanswer1 = 1, correctanswer3 = 1 "
+                            "WHERE ID <= 10"),
+                    QStringLiteral("UPDATE exam1 SET correctanswer2 = 1 WHERE ID <= 5")}));
 
     examState().ExamMode = 2;
     QCOMPARE(DrawQuestions(73), DrawOutcome::Drawn);
@@ -200,9 +200,9 @@ void DrawQuestionsTest::drawsUniformly_data()
     QTest::addColumn<QList<qint32>>("ids");
     QTest::addColumn<int>("count");
 
-    QTest::newRow("by rejection, with gaps") << QList<qint32>{2, 3, 5, 8, 9} << 3;
+    QTest::newRow("by rejection, with gaps") << QList<qint32> {2, 3, 5, 8, 9} << 3;
     QTest::newRow("among the IDs, sparse")
-            << QList<qint32>{1, 400000000, 900000001, 1500000000, 2000000000} << 3;
+            << QList<qint32> {1, 400000000, 900000001, 1500000000, 2000000000} << 3;
 }
 
 // Every ordered choice of distinct IDs must be equally likely: a chi-square over the 60 ordered

@@ -17,7 +17,7 @@ const QString bank = QStringLiteral("vorn09.mdb");
 // A draw in a known order: sl_no k holds the ID given at k.
 QStringList fixedDraw(const QList<qint32> &ids)
 {
-    QStringList sql{QStringLiteral("DELETE FROM tblRandom")};
+    QStringList sql {QStringLiteral("DELETE FROM tblRandom")};
     for (int k = 0; k < ids.size(); ++k)
         sql << QStringLiteral("INSERT INTO tblRandom (ID, sl_no) VALUES (%1, %2)")
                         .arg(ids[k])
@@ -27,11 +27,12 @@ QStringList fixedDraw(const QList<qint32> &ids)
 
 QString storedMarks(const QString &path, int exam, qint32 id)
 {
-    return queryValue(path, QStringLiteral("SELECT correctanswer1 || ',' || correctanswer2 || ',' "
-                                           "|| correctanswer3 || ',' || correctanswer4 FROM exam%1 "
-                                           "WHERE ID = %2")
-                                    .arg(exam)
-                                    .arg(id))
+    return queryValue(path,
+            QStringLiteral("SELECT correctanswer1 || ',' || correctanswer2 || ',' "
+                           "|| correctanswer3 || ',' || correctanswer4 FROM exam%1 "
+                           "WHERE ID = %2")
+                    .arg(exam)
+                    .arg(id))
             .toString();
 }
 
@@ -118,17 +119,17 @@ void ExamLogicTest::exhibitReturn_data()
     QTest::addColumn<QStringList>("windows");
 
     for (int n = 1; n <= 3; ++n) {
-        QTest::addRow("exam window of exam %d", n) << n << 0 << QStringList{"Form211"};
+        QTest::addRow("exam window of exam %d", n) << n << 0 << QStringList {"Form211"};
         QTest::addRow("review window of exam %d", n)
-                << n * 11 << 0 << QStringList{QStringLiteral("Form1%1").arg(n)};
+                << n * 11 << 0 << QStringList {QStringLiteral("Form1%1").arg(n)};
         QTest::addRow("wrong-answer window of exam %d", n)
-                << n << n << QStringList{QStringLiteral("Form4%1").arg(n)};
+                << n << n << QStringList {QStringLiteral("Form4%1").arg(n)};
     }
-    QTest::newRow("nothing chosen") << 0 << 0 << QStringList{};
+    QTest::newRow("nothing chosen") << 0 << 0 << QStringList {};
     QTest::newRow("review after a wrong-answer window")
-            << 22 << 1 << QStringList{"Form12", "Form41"};
+            << 22 << 1 << QStringList {"Form12", "Form41"};
     QTest::newRow("exam 1 with the wrong answers of exam 3")
-            << 1 << 3 << QStringList{"Form211", "Form43"};
+            << 1 << 3 << QStringList {"Form211", "Form43"};
 }
 
 void ExamLogicTest::exhibitReturn()
@@ -151,10 +152,10 @@ void ExamLogicTest::presentsTheDrawInDrawingOrder()
     for (int k = 0; k < 4; ++k) {
         order << session.id();
         QCOMPARE(session.text(QStringLiteral("question")),
-                 QStringLiteral("Exam 2 question %1?").arg(session.id()));
+                QStringLiteral("Exam 2 question %1?").arg(session.id()));
         QVERIFY(!session.next().isError());
     }
-    QCOMPARE(order, (QStringList{"40", "7", "73", "1"}));
+    QCOMPARE(order, (QStringList {"40", "7", "73", "1"}));
 }
 
 void ExamLogicTest::nextAndPreviousStopAtTheEnds()
@@ -188,10 +189,10 @@ void ExamLogicTest::writesMarksBeforeTheMove_data()
     QTest::addColumn<QList<int>>("cleared");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("answers 1 and 3") << QList<int>{1, 3} << QList<int>{} << "1,0,1,0";
-    QTest::newRow("all four") << QList<int>{1, 2, 3, 4} << QList<int>{} << "1,1,1,1";
-    QTest::newRow("ticked and cleared again") << QList<int>{2, 4} << QList<int>{2} << "0,0,0,1";
-    QTest::newRow("nothing") << QList<int>{} << QList<int>{} << "0,0,0,0";
+    QTest::newRow("answers 1 and 3") << QList<int> {1, 3} << QList<int> {} << "1,0,1,0";
+    QTest::newRow("all four") << QList<int> {1, 2, 3, 4} << QList<int> {} << "1,1,1,1";
+    QTest::newRow("ticked and cleared again") << QList<int> {2, 4} << QList<int> {2} << "0,0,0,1";
+    QTest::newRow("nothing") << QList<int> {} << QList<int> {} << "0,0,0,0";
 }
 
 void ExamLogicTest::writesMarksBeforeTheMove()
@@ -219,7 +220,7 @@ void ExamLogicTest::writesMarksBeforeTheMove()
                      .arg(int(session.mark(2)))
                      .arg(int(session.mark(3)))
                      .arg(int(session.mark(4))),
-             stored);
+            stored);
 }
 
 void ExamLogicTest::writesEveryMarkAtTheEnd()
@@ -243,16 +244,15 @@ void ExamLogicTest::recordsTheShownAnswer()
     TemporaryWorkingFolder folder;
     QVERIFY(createSampleQuestionBank(folder.filePath(bank)));
     QVERIFY(runStatements(folder.filePath(bank),
-                          fixedDraw({12, 13})
-                                  << QStringLiteral("INSERT INTO showans (id) VALUES (99), (98)")));
+            fixedDraw({12, 13}) << QStringLiteral("INSERT INTO showans (id) VALUES (99), (98)")));
     ExamSession session(examTables(1));
     QVERIFY(!session.open().isError());
     QVERIFY(!session.next().isError());
     QVERIFY(!session.recordShownAnswer().isError());
     QCOMPARE(queryValue(folder.filePath(bank), QStringLiteral("SELECT count(*) FROM showans")),
-             QVariant(1));
+            QVariant(1));
     QCOMPARE(queryValue(folder.filePath(bank), QStringLiteral("SELECT id FROM showans")),
-             QVariant(13));
+            QVariant(13));
 }
 
 QTEST_MAIN(ExamLogicTest)

@@ -32,8 +32,8 @@ using namespace vornpro::test;
 namespace {
 
 const QString bank = QStringLiteral("vorn09.mdb");
-const QStringList stubWindows = {"Form3",  "Form11", "Form12", "Form13",
-                                 "Form41", "Form42", "Form43"};
+const QStringList stubWindows
+        = {"Form3", "Form11", "Form12", "Form13", "Form41", "Form42", "Form43"};
 
 template<class T = QWidget>
 T *child(QWidget *window, const QString &name)
@@ -46,11 +46,12 @@ T *child(QWidget *window, const QString &name)
 
 QString storedMarks(int exam, const QString &id)
 {
-    return queryValue(bank, QStringLiteral("SELECT correctanswer1 || ',' || correctanswer2 || ',' "
-                                           "|| correctanswer3 || ',' || correctanswer4 FROM exam%1 "
-                                           "WHERE ID = %2")
-                                    .arg(exam)
-                                    .arg(id))
+    return queryValue(bank,
+            QStringLiteral("SELECT correctanswer1 || ',' || correctanswer2 || ',' "
+                           "|| correctanswer3 || ',' || correctanswer4 FROM exam%1 "
+                           "WHERE ID = %2")
+                    .arg(exam)
+                    .arg(id))
             .toString();
 }
 
@@ -128,11 +129,11 @@ private:
 void ExamWindowsTest::init()
 {
     Dialogs::clearShown();
-    examState() = ExamState{};
+    examState() = ExamState {};
     m_folder = std::make_unique<TemporaryWorkingFolder>();
     m_windows = new WindowManager;
-    m_windows->registerWindow(QStringLiteral("Form1"),
-                              [](WindowManager &m) { return new MainWindow(m); });
+    m_windows->registerWindow(
+            QStringLiteral("Form1"), [](WindowManager &m) { return new MainWindow(m); });
     registerExamWindows(*m_windows);
     m_windows->show(QStringLiteral("Form1"));
 }
@@ -193,18 +194,18 @@ void ExamWindowsTest::informationWindowShowsTheTestInformation()
     QVERIFY(m_windows->isVisible(QStringLiteral("Form1")));
     QCOMPARE(child<QLabel>(splash, "lblVersion")->text(), QStringLiteral("Version 3.0.0"));
     QCOMPARE(child<QLabel>(splash, "lblCompanyProduct")->text(), QStringLiteral("Tessaron"));
-    QCOMPARE(child<QLabel>(splash, "lblProductName")->text(),
-             QStringLiteral("VORN 771-304 Sample"));
+    QCOMPARE(
+            child<QLabel>(splash, "lblProductName")->text(), QStringLiteral("VORN 771-304 Sample"));
     QCOMPARE(child<QLineEdit>(splash, "Text1")->text(), QStringLiteral("VORN 771-304 Sample"));
     QCOMPARE(child<QLineEdit>(splash, "Text2")->text(), QStringLiteral("Sample Author"));
     QCOMPARE(child<QLineEdit>(splash, "Text3")->text(), QStringLiteral("2026"));
     QCOMPARE(child<QPlainTextEdit>(splash, "Text4")->toPlainText(),
-             QStringLiteral("A sample exam.\nSecond line."));
+            QStringLiteral("A sample exam.\nSecond line."));
     QCOMPARE(child<QPlainTextEdit>(splash, "Text5")->toPlainText(),
-             QStringLiteral("Sample disclaimer."));
+            QStringLiteral("Sample disclaimer."));
     QCOMPARE(child<QLineEdit>(splash, "Text6")->text(), QStringLiteral("73"));
     QCOMPARE(child<QLabel>(splash, "Label5")->text(),
-             QStringLiteral("Software Agreement (EULA) and  Disclaimer"));
+            QStringLiteral("Software Agreement (EULA) and  Disclaimer"));
     QCOMPARE(child<QPushButton>(splash, "Command1")->text(), QStringLiteral("&Next >>"));
     QVERIFY(child<QLineEdit>(splash, "Text1")->isReadOnly());
     QVERIFY(child<QPlainTextEdit>(splash, "Text4")->isReadOnly());
@@ -219,8 +220,9 @@ void ExamWindowsTest::informationWindowIsShownAgainUnread()
     QVERIFY(m_windows->isVisible(QStringLiteral("Dialog")));
     QVERIFY(!splash->isVisible());
 
-    QVERIFY(runStatements(bank, {QStringLiteral("UPDATE \"Test Information\" SET "
-                                                "author_name = 'Someone Else'")}));
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("UPDATE \"Test Information\" SET "
+                            "author_name = 'Someone Else'")}));
     m_windows->find(QStringLiteral("Form1"))
             ->findChild<QAction *>(QStringLiteral("mnuExamsub3"))
             ->trigger();
@@ -264,8 +266,9 @@ void ExamWindowsTest::informationWindowClosesWithoutExam()
     QCOMPARE(examState().ExamMode, qint16(1));
 
     // Closed, it reads the question bank again when it is next shown.
-    QVERIFY(runStatements(bank, {QStringLiteral("UPDATE \"Test Information\" SET "
-                                                "author_name = 'Someone Else'")}));
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("UPDATE \"Test Information\" SET "
+                            "author_name = 'Someone Else'")}));
     splash = m_windows->show(QStringLiteral("frmSplash"));
     QCOMPARE(child<QLineEdit>(splash, "Text2")->text(), QStringLiteral("Someone Else"));
 }
@@ -315,8 +318,8 @@ void ExamWindowsTest::rulesOkStartsOnlyAnExam()
     QWidget *rules = m_windows->show(QStringLiteral("Dialog"));
     QCOMPARE(rules->windowTitle(), QStringLiteral("Please Note..."));
     QCOMPARE(child<QLabel>(rules, "Label1")->text(),
-             QStringLiteral("You will have 73 questions and have to answer in 90 minutes or "
-                            "less. "));
+            QStringLiteral("You will have 73 questions and have to answer in 90 minutes or "
+                           "less. "));
     QVERIFY(child<QLabel>(rules, "Label1")->font().bold());
     click(child(rules, QStringLiteral("OKButton")));
 
@@ -326,7 +329,7 @@ void ExamWindowsTest::rulesOkStartsOnlyAnExam()
     QCOMPARE(m_windows->isVisible(QStringLiteral("Form1")), !starts);
     if (starts)
         QCOMPARE(m_windows->find(QStringLiteral("Form211"))->windowTitle(),
-                 QStringLiteral("Exam #%1").arg(examMode));
+                QStringLiteral("Exam #%1").arg(examMode));
     else
         QVERIFY(!m_windows->find(QStringLiteral("Form211")));
 }
@@ -361,12 +364,13 @@ void ExamWindowsTest::examWindowShowsTheFirstDrawnQuestion()
     const QString id = child<QLineEdit>(exam, "Text1")->text();
     QCOMPARE(id, drawnId(1));
     QCOMPARE(child<QPlainTextEdit>(exam, "text2(0)")->toPlainText(),
-             QStringLiteral("Exam 2 question %1?").arg(id));
+            QStringLiteral("Exam 2 question %1?").arg(id));
     QCOMPARE(child<QPlainTextEdit>(exam, "text2(5)")->toPlainText(),
-             QStringLiteral("Answer D of %1").arg(id));
-    const QString diagram = queryValue(bank, QStringLiteral("SELECT diagram1 FROM exam2 WHERE "
-                                                            "ID = %1")
-                                                     .arg(id))
+            QStringLiteral("Answer D of %1").arg(id));
+    const QString diagram = queryValue(bank,
+            QStringLiteral("SELECT diagram1 FROM exam2 WHERE "
+                           "ID = %1")
+                    .arg(id))
                                     .toString();
     QCOMPARE(examState().ExhibitFile, diagram);
     QCOMPARE(child(exam, "Picture1")->isVisible(), !diagram.isEmpty());
@@ -430,11 +434,11 @@ void ExamWindowsTest::storedSeveralYesKeepsTheFirst()
 {
     createBank();
     // Outside data: single-answer questions come with several Yes marks once drawn.
-    QVERIFY(runStatements(bank, {QStringLiteral(
-                                        "CREATE TRIGGER several AFTER INSERT ON tblRandom BEGIN "
-                                        "UPDATE exam1 SET correctanswer2 = 1, correctanswer3 = 1, "
-                                        "correctanswer4 = 1 WHERE ID = NEW.ID AND question_type = "
-                                        "'single_answer'; END")}));
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("CREATE TRIGGER several AFTER INSERT ON tblRandom BEGIN "
+                            "UPDATE exam1 SET correctanswer2 = 1, correctanswer3 = 1, "
+                            "correctanswer4 = 1 WHERE ID = NEW.ID AND question_type = "
+                            "'single_answer'; END")}));
     ExamWindow *exam = startExam(1);
     auto *type = child<QLineEdit>(exam, "Text3");
     moveTo(exam, [&] { return type->text() == QLatin1String("single_answer"); });
@@ -488,9 +492,9 @@ void ExamWindowsTest::endExamWritesEveryMark()
     ExamWindow *exam = startExam(1);
     click(child(exam, QStringLiteral("CmdNextQ")));
     const QString id = child<QLineEdit>(exam, "Text1")->text();
-    click(child(exam, child(exam, QStringLiteral("Check4"))->isVisible()
-                              ? QStringLiteral("Check4")
-                              : QStringLiteral("Option4")));
+    click(child(exam,
+            child(exam, QStringLiteral("Check4"))->isVisible() ? QStringLiteral("Check4")
+                                                               : QStringLiteral("Option4")));
     click(child(exam, QStringLiteral("cmdEndExam")));
 
     QCOMPARE(storedMarks(1, id), QStringLiteral("0,0,0,1"));
@@ -516,9 +520,9 @@ void ExamWindowsTest::timeOutWhileShowAnswerIsOpen()
     createBank();
     ExamWindow *exam = startExam(2);
     const QString id = child<QLineEdit>(exam, "Text1")->text();
-    click(child(exam, child(exam, QStringLiteral("Check2"))->isVisible()
-                              ? QStringLiteral("Check2")
-                              : QStringLiteral("Option2")));
+    click(child(exam,
+            child(exam, QStringLiteral("Check2"))->isVisible() ? QStringLiteral("Check2")
+                                                               : QStringLiteral("Option2")));
     click(child(exam, QStringLiteral("Command1")));
     QWidget *answer = m_windows->find(QStringLiteral("Form5"));
     QVERIFY(answer && answer->isVisible());
@@ -565,7 +569,7 @@ void ExamWindowsTest::pauseSurvivesShowAnswer()
 
     click(child(exam, QStringLiteral("Command1")));
     QCOMPARE(queryValue(bank, QStringLiteral("SELECT group_concat(id) FROM showans")).toString(),
-             id);
+            id);
     QWidget *answer = m_windows->find(QStringLiteral("Form5"));
     QVERIFY(answer && answer->isVisible());
     QVERIFY(!exam->isVisible());
@@ -597,20 +601,21 @@ void ExamWindowsTest::showAnswerClockStartsAfresh()
         QCOMPARE(answer->windowTitle(), QStringLiteral("Show Answer"));
         QCOMPARE(child<QLineEdit>(answer, "text2(1)")->text(), id);
         QCOMPARE(child<QPlainTextEdit>(answer, "text2(0)")->toPlainText(),
-                 QStringLiteral("Exam 3 question %1?").arg(id));
+                QStringLiteral("Exam 3 question %1?").arg(id));
         QCOMPARE(child<QPlainTextEdit>(answer, "Text3")->toPlainText(),
-                 QStringLiteral("Because of %1.").arg(id));
+                QStringLiteral("Because of %1.").arg(id));
         // A single-answer question shows its one correct answer as a ticked box.
         int ticked = 0;
         for (int k = 1; k <= 4; ++k) {
             auto *key = child<QCheckBox>(answer, QStringLiteral("Check%1").arg(k));
             QVERIFY(key->isVisible());
             QCOMPARE(key->isChecked(),
-                     queryValue(bank, QStringLiteral("SELECT correctanswer%1 FROM exam33 WHERE "
-                                                     "ID = %2")
-                                              .arg(k)
-                                              .arg(id))
-                             .toBool());
+                    queryValue(bank,
+                            QStringLiteral("SELECT correctanswer%1 FROM exam33 WHERE "
+                                           "ID = %2")
+                                    .arg(k)
+                                    .arg(id))
+                            .toBool());
             ticked += key->isChecked();
         }
         QCOMPARE(ticked, 1);
@@ -639,9 +644,9 @@ void ExamWindowsTest::frameCloseAsksToEnd()
     createBank();
     ExamWindow *exam = startExam(1);
     const QString id = child<QLineEdit>(exam, "Text1")->text();
-    click(child(exam, child(exam, QStringLiteral("Check3"))->isVisible()
-                              ? QStringLiteral("Check3")
-                              : QStringLiteral("Option3")));
+    click(child(exam,
+            child(exam, QStringLiteral("Check3"))->isVisible() ? QStringLiteral("Check3")
+                                                               : QStringLiteral("Option3")));
     Dialogs::clearShown();
     Dialogs::queueAnswer(yes ? MessageAnswer::Yes : MessageAnswer::No);
     exam->close();
@@ -667,8 +672,9 @@ void ExamWindowsTest::refusedDrawOffersOnlyTheWayBack()
     QVERIFY(!exam->hasQuestion());
     QCOMPARE(Dialogs::shown().size(), 1);
     QCOMPARE(Dialogs::shown().first().text, drawRefusalText());
-    QVERIFY(child<QPlainTextEdit>(exam, "text2(0)")->toPlainText().contains(
-            QStringLiteral("fewer than 73 questions")));
+    QVERIFY(child<QPlainTextEdit>(exam, "text2(0)")
+                    ->toPlainText()
+                    .contains(QStringLiteral("fewer than 73 questions")));
     for (const char *name : {"CmdNextQ", "cmdPrevQ", "Command1", "LblPause"})
         QVERIFY2(!child(exam, QString::fromLatin1(name))->isEnabled(), name);
     QVERIFY(!child(exam, "Picture1")->isVisible());
@@ -681,8 +687,9 @@ void ExamWindowsTest::refusedDrawOffersOnlyTheWayBack()
     QCOMPARE(examState().QuestionNumber, qint16(0));
 
     // Once the table is complete, the next exam starts at question 1.
-    QVERIFY(runStatements(bank, {QStringLiteral("INSERT INTO exam1 (ID, question, catid) "
-                                                "VALUES (500, 'Added?', 0)")}));
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("INSERT INTO exam1 (ID, question, catid) "
+                            "VALUES (500, 'Added?', 0)")}));
     exam = startExam(1);
     QVERIFY(exam->hasQuestion());
     QCOMPARE(child<QLabel>(exam, "LblRec_Count")->text(), QStringLiteral("1"));
@@ -734,7 +741,7 @@ void ExamWindowsTest::exhibitReturnsToItsCaller()
 
     QVERIFY(!m_windows->find(QStringLiteral("Form2C")));
     QVERIFY(m_windows->isVisible(caller));
-    for (const QString &other : stubWindows + QStringList{QStringLiteral("Form211")}) {
+    for (const QString &other : stubWindows + QStringList {QStringLiteral("Form211")}) {
         if (other != caller)
             QVERIFY2(!m_windows->isVisible(other), qPrintable(other));
     }
