@@ -247,15 +247,23 @@ void ExamWindow::clockTick()
 
 void ExamWindow::nextQuestion()
 {
-    if (Error e = m_session.next(); e.isError())
-        reportQuestionBankError(e);
-    showCurrentQuestion();
+    showMoveOutcome(m_session.next());
 }
 
 void ExamWindow::previousQuestion()
 {
-    if (Error e = m_session.previous(); e.isError())
-        reportQuestionBankError(e);
+    showMoveOutcome(m_session.previous());
+}
+
+void ExamWindow::showMoveOutcome(const Error &error)
+{
+    if (error.isError()) {
+        QPointer<ExamWindow> self(this);
+        reportQuestionBankError(error);
+        // The clock goes on behind the report and may have ended the exam meanwhile.
+        if (!self || m_ended)
+            return;
+    }
     showCurrentQuestion();
 }
 

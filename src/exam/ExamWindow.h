@@ -51,6 +51,7 @@ private:
     void buildControls();
     void startExam();
     void showCurrentQuestion();
+    void showMoveOutcome(const Error &error);
     void showExhibitIcon();
     void showNoQuestion(const QString &reason);
     void optionToggled(int k, bool selected);

@@ -104,6 +104,7 @@ private slots:
     void frameCloseAsksToEnd_data();
     void frameCloseAsksToEnd();
     void refusedDrawOffersOnlyTheWayBack();
+    void failedWriteKeepsTheQuestion();
 
     void exhibitReturnsToItsCaller_data();
     void exhibitReturnsToItsCaller();
@@ -693,6 +694,38 @@ void ExamWindowsTest::refusedDrawOffersOnlyTheWayBack()
     exam = startExam(1);
     QVERIFY(exam->hasQuestion());
     QCOMPARE(child<QLabel>(exam, "LblRec_Count")->text(), QStringLiteral("1"));
+}
+
+void ExamWindowsTest::failedWriteKeepsTheQuestion()
+{
+    createBank();
+    ExamWindow *exam = startExam(1);
+    const QString id = child<QLineEdit>(exam, "Text1")->text();
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON exam1 "
+                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")}));
+    click(child(exam,
+            child(exam, QStringLiteral("Check1"))->isVisible() ? QStringLiteral("Check1")
+                                                               : QStringLiteral("Option1")));
+    Dialogs::clearShown();
+
+    click(child(exam, QStringLiteral("CmdNextQ")));
+    QCOMPARE(Dialogs::shown().size(), 1);
+    QVERIFY(Dialogs::shown().first().text.contains(QStringLiteral("disk full")));
+    QCOMPARE(child<QLineEdit>(exam, "Text1")->text(), id);
+    QCOMPARE(child<QLabel>(exam, "LblRec_Count")->text(), QStringLiteral("1"));
+    QVERIFY(child<QCheckBox>(exam, "Check1")->isChecked());
+
+    click(child(exam, QStringLiteral("cmdEndExam")));
+    QCOMPARE(Dialogs::shown().size(), 2);
+    QVERIFY(exam->isVisible());
+    QVERIFY(child<QTimer>(exam, "Timer1")->isActive());
+
+    // Once the question bank takes writes again, the kept mark goes in.
+    QVERIFY(runStatements(bank, {QStringLiteral("DROP TRIGGER refuse")}));
+    click(child(exam, QStringLiteral("cmdEndExam")));
+    QVERIFY(!m_windows->find(QStringLiteral("Form211")));
+    QCOMPARE(storedMarks(1, id), QStringLiteral("1,0,0,0"));
 }
 
 void ExamWindowsTest::exhibitReturnsToItsCaller_data()
