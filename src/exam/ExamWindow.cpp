@@ -212,9 +212,8 @@ void ExamWindow::showExhibitIcon()
 void ExamWindow::showNoQuestion(const QString &reason)
 {
     m_clock->stop();
-    m_question->setPlainText(reason
-            + QStringLiteral("\r\n\r\nPress End Exam to return to the "
-                             "main window."));
+    m_question->setPlainText(
+            reason + QStringLiteral("\r\n\r\nPress End Exam to return to the main window."));
     for (int k = 0; k < 4; ++k) {
         m_options[k]->hide();
         m_checks[k]->hide();
@@ -222,8 +221,8 @@ void ExamWindow::showNoQuestion(const QString &reason)
     }
     m_exhibitIcon->hide();
     examState().ExhibitFile.clear();
-    for (QWidget *control : {static_cast<QWidget *>(m_pause), static_cast<QWidget *>(m_showAnswer),
-                 static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next)})
+    const QList<QWidget *> examControls = {m_pause, m_showAnswer, m_previous, m_next};
+    for (QWidget *control : examControls)
         control->setEnabled(false);
 }
 
