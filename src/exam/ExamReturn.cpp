@@ -1,0 +1,35 @@
+#include "exam/ExamReturn.h"
+
+#include "shell/WindowManager.h"
+
+namespace vornpro {
+
+QStringList exhibitReturnWindows(qint16 examMode, qint16 wrongAnswerExam)
+{
+    QStringList windows;
+    if (examMode == 11)
+        windows << QStringLiteral("Form11");
+    if (examMode == 22)
+        windows << QStringLiteral("Form12");
+    if (examMode == 33)
+        windows << QStringLiteral("Form13");
+    for (qint16 exam = 1; exam <= 3; ++exam) {
+        if (wrongAnswerExam == exam)
+            windows << QStringLiteral("Form4%1").arg(exam);
+        else if (examMode == exam)
+            windows << QStringLiteral("Form211");
+    }
+    return windows;
+}
+
+QWidget *showExamWindowAgain(WindowManager &windows)
+{
+    const QString examWindow = QStringLiteral("Form211");
+    if (windows.find(examWindow))
+        return windows.show(examWindow);
+    if (QWidget *scoreSheet = windows.show(QStringLiteral("Form3")))
+        return scoreSheet;
+    return windows.show(QStringLiteral("Form1"));
+}
+
+} // namespace vornpro

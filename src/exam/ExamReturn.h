@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vornpro {
+
+class WindowManager;
+
+// The windows that the exhibit window's Return shows, in order, for the exam state it finds:
+// the review window of the exam being reviewed; for each exam 1 to 3, its wrong-answer window
+// when that is the one opened, otherwise the exam window when that exam is running.
+QStringList exhibitReturnWindows(qint16 examMode, qint16 wrongAnswerExam);
+
+// Shows the exam window again after the show-answer or exhibit window. When the exam ended
+// meanwhile (its time ran out), no exam window is left to go back to, and a new one would draw
+// a new exam over the marks just scored: the score sheet stands for it, or the main window
+// when there is no score sheet.
+QWidget *showExamWindowAgain(WindowManager &windows);
+
+} // namespace vornpro

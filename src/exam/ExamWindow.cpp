@@ -1,0 +1,363 @@
+#include "exam/ExamWindow.h"
+
+#include "exam/ClickableLabel.h"
+#include "exam/DrawQuestions.h"
+#include "exam/ExamClock.h"
+#include "platform/Dialogs.h"
+#include "questionbank/QuestionBank.h"
+#include "shell/ExamState.h"
+#include "shell/WindowManager.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vornpro {
+
+namespace {
+
+template<class T>
+T *named(const QString &name, T *widget)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPlainTextEdit *displayText(const QString &name, QWidget *parent)
+{
+    auto *edit = named(name, new QPlainTextEdit(parent));
+    edit->setReadOnly(true);
+    edit->setFont(questionFont());
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return edit;
+}
+
+} // namespace
+
+QFont questionFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+ExamWindow::ExamWindow()
+    : m_session(examTables(runningExam()))
+{
+    setWindowState(Qt::WindowMaximized);
+    buildControls();
+    startExam();
+}
+
+void ExamWindow::buildControls()
+{
+    m_clock = named(QStringLiteral("Timer1"), new QTimer(this));
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &ExamWindow::clockTick);
+
+    m_id = named(QStringLiteral("Text1"), new QLineEdit(this));
+    m_id->setReadOnly(true);
+    m_id->setMaximumWidth(120);
+    m_questionNumber = named(QStringLiteral("LblRec_Count"), new QLabel(this));
+    m_pause = named(QStringLiteral("LblPause"), new ClickableLabel(this));
+    m_pause->setText(QStringLiteral("Pause Timer"));
+    m_pause->setFrameShape(QFrame::Box);
+    m_clockLabel = named(QStringLiteral("lblClock"), new QLabel(clockPlaceholder(), this));
+    m_clockLabel->setFrameShape(QFrame::Box);
+    m_exhibitIcon = named(QStringLiteral("Picture1"), new ClickableLabel(this));
+    m_exhibitIcon->setPixmap(
+            style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
+    m_exhibitIcon->setToolTip(QStringLiteral("Exhibit"));
+    connect(m_pause, &ClickableLabel::clicked, this, &ExamWindow::togglePause);
+    connect(m_exhibitIcon, &ClickableLabel::clicked, this, &ExamWindow::showExhibit);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(named(QStringLiteral("lblID"), new QLabel(QStringLiteral("ID"), this)));
+    top->addWidget(m_id);
+    top->addSpacing(16);
+    top->addWidget(
+            named(QStringLiteral("Label2"), new QLabel(QStringLiteral("Question No."), this)));
+    top->addWidget(m_questionNumber);
+    top->addStretch();
+    top->addWidget(m_exhibitIcon);
+    top->addSpacing(16);
+    top->addWidget(m_pause);
+    top->addWidget(named(QStringLiteral("Label1"), new QLabel(QStringLiteral("Time Left:"), this)));
+    top->addWidget(m_clockLabel);
+
+    m_question = displayText(QStringLiteral("text2(0)"), this);
+    auto *bestChoice = named(QStringLiteral("lblBestChoice"),
+            new QLabel(QStringLiteral("Select the best Choice(s). Choose only ONE "
+                                      "choice unless specified above."),
+                    this));
+    bestChoice->setStyleSheet(QStringLiteral("color: red;"));
+
+    // Option button k and check box k share one place; the option buttons share one parent,
+    // which makes them one group.
+    auto *answers = new QWidget(this);
+    auto *grid = new QGridLayout(answers);
+    grid->setContentsMargins(0, 0, 0, 0);
+    static const int answerBoxes[4] = {1, 2, 4, 5};
+    for (int k = 1; k <= 4; ++k) {
+        auto *option = named(QStringLiteral("Option%1").arg(k), new QRadioButton(answers));
+        auto *check = named(QStringLiteral("Check%1").arg(k), new QCheckBox(answers));
+        auto *answer = displayText(QStringLiteral("text2(%1)").arg(answerBoxes[k - 1]), answers);
+        grid->addWidget(option, k - 1, 0, Qt::AlignTop);
+        grid->addWidget(check, k - 1, 0, Qt::AlignTop);
+        grid->addWidget(answer, k - 1, 1);
+        m_options[k - 1] = option;
+        m_checks[k - 1] = check;
+        m_answers[k - 1] = answer;
+        connect(option, &QRadioButton::toggled, this,
+                [this, k](bool selected) { optionToggled(k, selected); });
+        connect(check, &QCheckBox::toggled, this, [this, k](bool ticked) {
+            if (m_showingQuestion)
+                return;
+            m_session.setMark(k, ticked);
+        });
+    }
+    m_questionType = named(QStringLiteral("Text3"), new QLineEdit(this));
+    m_questionType->hide();
+
+    m_endExam = named(
+            QStringLiteral("cmdEndExam"), new QPushButton(QStringLiteral("&End Exam"), this));
+    m_showAnswer = named(
+            QStringLiteral("Command1"), new QPushButton(QStringLiteral("Show Answer Now !"), this));
+    m_previous = named(QStringLiteral("cmdPrevQ"),
+            new QPushButton(QStringLiteral("&Previous Question"), this));
+    m_next = named(
+            QStringLiteral("CmdNextQ"), new QPushButton(QStringLiteral("&Next Question"), this));
+    connect(m_endExam, &QPushButton::clicked, this, &ExamWindow::endExam);
+    connect(m_showAnswer, &QPushButton::clicked, this, &ExamWindow::showAnswerNow);
+    connect(m_previous, &QPushButton::clicked, this, &ExamWindow::previousQuestion);
+    connect(m_next, &QPushButton::clicked, this, &ExamWindow::nextQuestion);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_endExam);
+    buttons->addStretch();
+    buttons->addWidget(m_showAnswer);
+    buttons->addStretch();
+    buttons->addWidget(m_previous);
+    buttons->addWidget(m_next);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_question, 2);
+    layout->addWidget(bestChoice);
+    layout->addWidget(answers, 3);
+    layout->addWidget(m_questionType);
+    layout->addLayout(buttons);
+    setMinimumSize(720, 540);
+}
+
+void ExamWindow::startExam()
+{
+    ExamState &state = examState();
+    m_clock->start();
+    ++state.QuestionNumber;
+    m_questionNumber->setNum(state.QuestionNumber);
+    setWindowTitle(QStringLiteral("Exam #%1").arg(m_session.exam().exam));
+    if (!m_session.exam().isValid()) {
+        showNoQuestion(QStringLiteral("No exam has been chosen."));
+        return;
+    }
+    const DrawOutcome drawn = DrawQuestions(drawnQuestionCount);
+    const Error opened = m_session.open();
+    if (opened.isError() && drawn != DrawOutcome::Failed)
+        reportQuestionBankError(opened);
+    if (!m_session.hasQuestion()) {
+        showNoQuestion(drawn == DrawOutcome::Refused
+                        ? QStringLiteral("The exam table holds fewer than %1 questions, "
+                                         "so no exam could be drawn.")
+                                  .arg(drawnQuestionCount)
+                        : QStringLiteral("The questions of this exam could not be read "
+                                         "from the question bank."));
+        return;
+    }
+    showCurrentQuestion();
+}
+
+void ExamWindow::showCurrentQuestion()
+{
+    m_showingQuestion = true;
+    m_id->setText(m_session.id());
+    m_question->setPlainText(m_session.text(QStringLiteral("question")));
+    for (int k = 1; k <= 4; ++k) {
+        m_answers[k - 1]->setPlainText(m_session.answer(k));
+        m_checks[k - 1]->setChecked(m_session.mark(k));
+    }
+    m_questionType->setText(m_session.questionType());
+    m_showingQuestion = false;
+    ApplyAnswerStyle(m_questionType->text(), m_options, m_checks);
+    m_questionNumber->setNum(examState().QuestionNumber);
+    showExhibitIcon();
+}
+
+void ExamWindow::showExhibitIcon()
+{
+    ExamState &state = examState();
+    state.ExhibitFile = m_session.exhibit();
+    m_exhibitIcon->setVisible(!state.ExhibitFile.isEmpty());
+}
+
+void ExamWindow::showNoQuestion(const QString &reason)
+{
+    m_clock->stop();
+    m_question->setPlainText(
+            reason + QStringLiteral("\r\n\r\nPress End Exam to return to the main window."));
+    for (int k = 0; k < 4; ++k) {
+        m_options[k]->hide();
+        m_checks[k]->hide();
+        m_answers[k]->clear();
+    }
+    m_exhibitIcon->hide();
+    examState().ExhibitFile.clear();
+    const QList<QWidget *> examControls = {m_pause, m_showAnswer, m_previous, m_next};
+    for (QWidget *control : examControls)
+        control->setEnabled(false);
+}
+
+void ExamWindow::optionToggled(int k, bool selected)
+{
+    if (!selected)
+        return;
+    for (int j = 1; j <= 4; ++j)
+        m_checks[j - 1]->setChecked(j == k);
+}
+
+void ExamWindow::clockTick()
+{
+    const CountdownTick tick = countdownTick(m_elapsedSeconds);
+    m_clockLabel->setText(tick.text);
+    if (tick.timeUp) {
+        m_clock->stop();
+        endExam();
+    }
+}
+
+void ExamWindow::nextQuestion()
+{
+    showMoveOutcome(m_session.next());
+}
+
+void ExamWindow::previousQuestion()
+{
+    showMoveOutcome(m_session.previous());
+}
+
+void ExamWindow::showMoveOutcome(const Error &error)
+{
+    if (error.isError()) {
+        QPointer<ExamWindow> self(this);
+        reportQuestionBankError(error);
+        // The clock goes on behind the report and may have ended the exam meanwhile.
+        if (!self || m_ended)
+            return;
+    }
+    showCurrentQuestion();
+}
+
+void ExamWindow::togglePause()
+{
+    if (m_clock->isActive()) {
+        m_clock->stop();
+        m_pause->setText(QStringLiteral("Restart Timer"));
+    } else {
+        m_clock->start();
+        m_pause->setText(QStringLiteral("Pause Timer"));
+    }
+}
+
+void ExamWindow::showAnswerNow()
+{
+    if (!m_session.hasQuestion())
+        return;
+    if (Error e = m_session.recordShownAnswer(); e.isError()) {
+        reportQuestionBankError(e);
+        return;
+    }
+    WindowManager &windows = manager();
+    windows.hide(windowName());
+    if (!windows.show(QStringLiteral("Form5")))
+        windows.show(windowName());
+}
+
+void ExamWindow::showExhibit()
+{
+    ExamState &state = examState();
+    state.ExhibitFile = m_session.exhibit();
+    if (state.ExhibitFile.isEmpty())
+        return;
+    WindowManager &windows = manager();
+    if (windows.show(QStringLiteral("Form2C")))
+        windows.hide(windowName());
+}
+
+void ExamWindow::endExam()
+{
+    if (m_ended)
+        return;
+    if (!m_session.hasQuestion()) {
+        leaveWithoutExam();
+        return;
+    }
+    const bool wasRunning = m_clock->isActive();
+    m_clock->stop();
+    if (Error e = m_session.writeEveryMark(); e.isError()) {
+        // The marks stay in the window; End Exam can be pressed again.
+        reportQuestionBankError(e);
+        if (wasRunning)
+            m_clock->start();
+        return;
+    }
+    m_ended = true;
+    WindowManager &windows = manager();
+    if (!windows.show(QStringLiteral("Form3"))) {
+        // Without a score sheet, nothing else would set the question number back for the next
+        // exam.
+        examState().QuestionNumber = 0;
+        windows.show(QStringLiteral("Form1"));
+    }
+    windows.close(windowName());
+}
+
+void ExamWindow::leaveWithoutExam()
+{
+    m_ended = true;
+    m_clock->stop();
+    examState().QuestionNumber = 0;
+    WindowManager &windows = manager();
+    windows.show(QStringLiteral("Form1"));
+    windows.release(windowName());
+}
+
+void ExamWindow::frameCloseRequested()
+{
+    if (!m_session.hasQuestion()) {
+        leaveWithoutExam();
+        return;
+    }
+    QPointer<ExamWindow> self(this);
+    const MessageAnswer answer
+            = Dialogs::message(QStringLiteral("Do you want to end the exam now?"),
+                    MessageButtons::YesNo, MessageIcon::Question);
+    // The clock goes on behind the question and may have ended the exam meanwhile.
+    if (self && answer == MessageAnswer::Yes)
+        endExam();
+}
+
+void ExamWindow::unload()
+{
+    m_clock->stop();
+}
+
+} // namespace vornpro
