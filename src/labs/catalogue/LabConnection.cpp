@@ -59,10 +59,9 @@ Error LabConnection::scan(const QString &sqlText, const std::function<bool(const
     if (!query.exec(labqueries::forSending(sqlText)))
         return odbcFailure(QStringLiteral("The lab database cannot run a query"),
                            query.lastError());
-    LabRow row;
+    const int columns = query.record().count();
+    LabRow row(columns);
     while (query.next()) {
-        const int columns = query.record().count();
-        row.resize(columns);
         for (int i = 0; i < columns; ++i)
             row[i] = query.value(i);
         if (!visit(row))
@@ -76,7 +75,7 @@ Result<qint16> labKey(const QVariant &value)
     bool ok = false;
     const qlonglong number = value.toLongLong(&ok);
     if (!ok && !value.isNull())
-        return Error{ErrorCode::InvalidProcedureCall,
+        return Error{ErrorCode::TypeMismatch,
                      QStringLiteral("Type mismatch: \"%1\" is not a number").arg(value.toString())};
     if (number > 32767 || number < -32768)
         return Error{ErrorCode::Overflow, QStringLiteral("Overflow")};
