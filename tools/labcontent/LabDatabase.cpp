@@ -107,7 +107,7 @@ QString insertAll(QSqlDatabase &db, const LabContent &content)
 
 QStringList labDatabaseSchema()
 {
-    return {QStringLiteral("CREATE TABLE labs ([index], labname TEXT)"),
+    return {QStringLiteral("CREATE TABLE labs ([index] TEXT, labname TEXT)"),
             QStringLiteral("CREATE TABLE sublab ([index] INTEGER, sublabnane TEXT, netdiagram TEXT, "
                            "ref INTEGER, cardtext TEXT, cardheading TEXT, description TEXT)"),
             QStringLiteral("CREATE TABLE instructions ([index] INTEGER, instruction TEXT, "
