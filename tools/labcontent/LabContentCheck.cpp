@@ -24,7 +24,7 @@ public:
 
     // A key the program holds as a 16-bit number and that gives 0 a meaning of its own.
     void checkKey(const QString &kind, const QString &key, const QString &where,
-                  QHash<qlonglong, QString> &seen)
+            QHash<qlonglong, QString> &seen)
     {
         bool ok = false;
         const qlonglong number = key.toLongLong(&ok);
@@ -35,21 +35,23 @@ public:
         if (number < 1 || number > 32767)
             error(where, QStringLiteral("%1 key %2 is outside 1 to 32767").arg(kind, key));
         if (seen.contains(number))
-            error(where, QStringLiteral("%1 key %2 is already used at %3")
-                                 .arg(kind, key, seen.value(number)));
+            error(where,
+                    QStringLiteral("%1 key %2 is already used at %3")
+                            .arg(kind, key, seen.value(number)));
         else
             seen.insert(number, where);
     }
 
-    void checkMarker(const QString &field, const QString &value, const QString &marker,
-                     const QString &where)
+    void checkMarker(
+            const QString &field, const QString &value, const QString &marker, const QString &where)
     {
         const bool lookalike = value.compare(marker, Qt::CaseInsensitive) == 0
                 || value.compare(QStringLiteral("nil"), Qt::CaseInsensitive) == 0
                 || value.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0;
         if (lookalike && value != marker)
-            warning(where, QStringLiteral("%1 \"%2\" is not the marker \"%3\" and is taken as text")
-                                   .arg(field, value, marker));
+            warning(where,
+                    QStringLiteral("%1 \"%2\" is not the marker \"%3\" and is taken as text")
+                            .arg(field, value, marker));
     }
 
     void checkLab(const Lab &lab, QHash<QString, QString> &labNumbers)
@@ -57,17 +59,20 @@ public:
         bool ok = false;
         const int number = lab.key.toInt(&ok);
         if (!ok || QString::number(number) != lab.key || number < 1 || number > 10)
-            warning(lab.origin, QStringLiteral("lab number \"%1\" is not one of 1 to 10: the lab "
-                                               "is not offered")
-                                        .arg(lab.key));
+            warning(lab.origin,
+                    QStringLiteral("lab number \"%1\" is not one of 1 to 10: the lab "
+                                   "is not offered")
+                            .arg(lab.key));
         if (labNumbers.contains(lab.key))
-            error(lab.origin, QStringLiteral("lab number %1 is already used at %2: its sublabs "
-                                             "would be listed twice")
-                                      .arg(lab.key, labNumbers.value(lab.key)));
+            error(lab.origin,
+                    QStringLiteral("lab number %1 is already used at %2: its sublabs "
+                                   "would be listed twice")
+                            .arg(lab.key, labNumbers.value(lab.key)));
         else
             labNumbers.insert(lab.key, lab.origin);
         if (lab.sublabs.isEmpty())
-            warning(lab.origin, QStringLiteral("lab %1 has no sublabs and is not listed").arg(lab.key));
+            warning(lab.origin,
+                    QStringLiteral("lab %1 has no sublabs and is not listed").arg(lab.key));
     }
 
     void checkSublab(const Sublab &sublab)
@@ -76,14 +81,16 @@ public:
         if (sublab.name.isEmpty())
             warning(sublab.origin, QStringLiteral("sublab %1 has no name").arg(sublab.key));
         else if (m_sublabNames.contains(sublab.name))
-            error(sublab.origin, QStringLiteral("sublab name \"%1\" is already used at %2")
-                                         .arg(sublab.name, m_sublabNames.value(sublab.name)));
+            error(sublab.origin,
+                    QStringLiteral("sublab name \"%1\" is already used at %2")
+                            .arg(sublab.name, m_sublabNames.value(sublab.name)));
         else
             m_sublabNames.insert(sublab.name, sublab.origin);
-        checkMarker(QStringLiteral("diagram"), sublab.diagram, QStringLiteral("nill"), sublab.origin);
+        checkMarker(
+                QStringLiteral("diagram"), sublab.diagram, QStringLiteral("nill"), sublab.origin);
         checkMarker(QStringLiteral("card"), sublab.cardText, QStringLiteral("nill"), sublab.origin);
         checkMarker(QStringLiteral("card heading"), sublab.cardHeading, QStringLiteral("nill"),
-                    sublab.origin);
+                sublab.origin);
 
         // The console keeps the devices in nine slots, in order of first appearance; the
         // first instruction's device takes slot 0 whatever it is, a later empty name adds
@@ -92,29 +99,30 @@ public:
         int commands = 0;
         for (const LabInstruction &instruction : sublab.instructions) {
             checkKey(QStringLiteral("instruction"), instruction.key, instruction.origin,
-                     m_instructionKeys);
+                    m_instructionKeys);
             const bool known = devices.contains(instruction.device)
                     || (!devices.isEmpty() && instruction.device.isEmpty());
             if (!known) {
                 devices << instruction.device;
                 if (devices.size() == MaxDevices + 1)
                     error(instruction.origin,
-                          QStringLiteral("sublab %1 uses a tenth device \"%2\"; at most %3 "
-                                         "devices fit in a sublab")
-                                  .arg(sublab.key, instruction.device)
-                                  .arg(MaxDevices));
+                            QStringLiteral("sublab %1 uses a tenth device \"%2\"; at most %3 "
+                                           "devices fit in a sublab")
+                                    .arg(sublab.key, instruction.device)
+                                    .arg(MaxDevices));
             }
             for (const LabCommand &command : instruction.commands) {
                 checkKey(QStringLiteral("command"), command.key, command.origin, m_commandKeys);
                 checkMarker(QStringLiteral("response"), command.response, QStringLiteral("nill"),
-                            command.origin);
+                        command.origin);
                 checkMarker(QStringLiteral("prompt"), command.comprompt, QStringLiteral("Null"),
-                            command.origin);
+                        command.origin);
             }
             commands += instruction.commands.size();
         }
         if (commands == 0)
-            warning(sublab.origin, QStringLiteral("sublab %1 has no commands to practise").arg(sublab.key));
+            warning(sublab.origin,
+                    QStringLiteral("sublab %1 has no commands to practise").arg(sublab.key));
         else if (sublab.instructions.first().commands.isEmpty())
             warning(sublab.instructions.first().origin,
                     QStringLiteral("the first instruction of sublab %1 has no commands")
@@ -134,7 +142,7 @@ QString LabProblem::toString() const
 {
     return QStringLiteral("%1: %2: %3")
             .arg(severity == Error ? QStringLiteral("error") : QStringLiteral("warning"), where,
-                 message);
+                    message);
 }
 
 QList<LabProblem> checkLabContent(const LabContent &content)
@@ -152,7 +160,7 @@ QList<LabProblem> checkLabContent(const LabContent &content)
 bool hasErrors(const QList<LabProblem> &problems)
 {
     return std::any_of(problems.cbegin(), problems.cend(),
-                       [](const LabProblem &p) { return p.severity == LabProblem::Error; });
+            [](const LabProblem &p) { return p.severity == LabProblem::Error; });
 }
 
 } // namespace vornpro::labcontent

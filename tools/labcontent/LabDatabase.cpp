@@ -22,16 +22,16 @@ struct ColumnRule
 
 const QList<ColumnRule> &columnRules()
 {
-    static const QList<ColumnRule> rules = {
-            {"labs", {"index", "labname"}, {}},
+    static const QList<ColumnRule> rules = {{"labs", {"index", "labname"}, {}},
             {"sublab",
-             {"index", "sublabnane", "netdiagram", "ref", "cardtext", "cardheading", "description"},
-             {0, 1, 2, 4, 5}},
+                    {"index", "sublabnane", "netdiagram", "ref", "cardtext", "cardheading",
+                            "description"},
+                    {0, 1, 2, 4, 5}},
             {"instructions", {"index", "instruction", "ref", "flashcard", "remark", "device"},
-             {0, 2, 5}},
+                    {0, 2, 5}},
             {"comrestble",
-             {"index", "command", "response", "comprompt", "resprompt", "remark", "ref1"},
-             {1, 3, 6}}};
+                    {"index", "command", "response", "comprompt", "resprompt", "remark", "ref1"},
+                    {1, 3, 6}}};
     return rules;
 }
 
@@ -49,8 +49,8 @@ QString keyText(const QVariant &value)
 }
 
 // Runs body on a private SQLite connection to path.
-QString withDatabase(const QString &path, bool readOnly,
-                     const std::function<QString(QSqlDatabase &)> &body)
+QString withDatabase(
+        const QString &path, bool readOnly, const std::function<QString(QSqlDatabase &)> &body)
 {
     const QString name = QStringLiteral("labcontent-") + QUuid::createUuid().toString();
     QString result;
@@ -85,15 +85,17 @@ QString insertAll(QSqlDatabase &db, const LabContent &content)
         QString failed = run(lab, {keyValue(l.key), l.name});
         for (const Sublab &s : l.sublabs) {
             if (failed.isEmpty())
-                failed = run(sublab, {keyValue(s.key), s.name, s.diagram, keyValue(l.key),
-                                      s.cardText, s.cardHeading, s.description});
+                failed = run(sublab,
+                        {keyValue(s.key), s.name, s.diagram, keyValue(l.key), s.cardText,
+                                s.cardHeading, s.description});
             for (const LabInstruction &i : s.instructions) {
                 if (failed.isEmpty())
                     failed = run(instruction, {keyValue(i.key), i.text, keyValue(s.key), i.device});
                 for (const LabCommand &c : i.commands) {
                     if (failed.isEmpty())
-                        failed = run(command, {keyValue(c.key), c.command, c.response,
-                                               c.comprompt, c.resprompt, keyValue(i.key)});
+                        failed = run(command,
+                                {keyValue(c.key), c.command, c.response, c.comprompt, c.resprompt,
+                                        keyValue(i.key)});
                 }
             }
         }
@@ -108,8 +110,9 @@ QString insertAll(QSqlDatabase &db, const LabContent &content)
 QStringList labDatabaseSchema()
 {
     return {QStringLiteral("CREATE TABLE labs ([index] TEXT, labname TEXT)"),
-            QStringLiteral("CREATE TABLE sublab ([index] INTEGER, sublabnane TEXT, netdiagram TEXT, "
-                           "ref INTEGER, cardtext TEXT, cardheading TEXT, description TEXT)"),
+            QStringLiteral(
+                    "CREATE TABLE sublab ([index] INTEGER, sublabnane TEXT, netdiagram TEXT, "
+                    "ref INTEGER, cardtext TEXT, cardheading TEXT, description TEXT)"),
             QStringLiteral("CREATE TABLE instructions ([index] INTEGER, instruction TEXT, "
                            "ref INTEGER, flashcard TEXT, remark TEXT, device TEXT)"),
             QStringLiteral("CREATE TABLE comrestble ([index] INTEGER, command TEXT, response TEXT, "
@@ -182,12 +185,12 @@ QStringList readLabDatabase(const QString &path, LabContent *content)
                 take(query);
             return QString();
         };
-        QString failed = rows(
-                QStringLiteral("SELECT [index], labname, rowid FROM labs ORDER BY rowid"),
-                [&](const QSqlQuery &q) {
-                    content->labs.append({keyText(q.value(0)), q.value(1).toString(), {},
-                                          QStringLiteral("labs row %1").arg(q.value(2).toInt())});
-                });
+        QString failed
+                = rows(QStringLiteral("SELECT [index], labname, rowid FROM labs ORDER BY rowid"),
+                        [&](const QSqlQuery &q) {
+                            content->labs.append({keyText(q.value(0)), q.value(1).toString(), {},
+                                    QStringLiteral("labs row %1").arg(q.value(2).toInt())});
+                        });
         // Children go to the first parent of their key, as every reader finds it.
         auto findLab = [&](const QString &key) -> Lab * {
             for (Lab &l : content->labs)
@@ -199,22 +202,21 @@ QStringList readLabDatabase(const QString &path, LabContent *content)
             failed = rows(QStringLiteral("SELECT [index], sublabnane, netdiagram, ref, cardtext, "
                                          "cardheading, description, rowid FROM sublab "
                                          "ORDER BY rowid"),
-                          [&](const QSqlQuery &q) {
-                              Sublab s;
-                              s.key = keyText(q.value(0));
-                              s.name = q.value(1).toString();
-                              s.diagram = q.value(2).toString();
-                              s.cardText = q.value(4).toString();
-                              s.cardHeading = q.value(5).toString();
-                              s.description = q.value(6).toString();
-                              s.origin = QStringLiteral("sublab row %1").arg(q.value(7).toInt());
-                              if (Lab *lab = findLab(keyText(q.value(3))))
-                                  lab->sublabs.append(s);
-                              else
-                                  orphans << QStringLiteral("%1: sublab %2 names no lab %3")
-                                                              .arg(s.origin, s.key,
-                                                                   keyText(q.value(3)));
-                          });
+                    [&](const QSqlQuery &q) {
+                        Sublab s;
+                        s.key = keyText(q.value(0));
+                        s.name = q.value(1).toString();
+                        s.diagram = q.value(2).toString();
+                        s.cardText = q.value(4).toString();
+                        s.cardHeading = q.value(5).toString();
+                        s.description = q.value(6).toString();
+                        s.origin = QStringLiteral("sublab row %1").arg(q.value(7).toInt());
+                        if (Lab *lab = findLab(keyText(q.value(3))))
+                            lab->sublabs.append(s);
+                        else
+                            orphans << QStringLiteral("%1: sublab %2 names no lab %3")
+                                               .arg(s.origin, s.key, keyText(q.value(3)));
+                    });
         auto findSublab = [&](const QString &key) -> Sublab * {
             for (Lab &l : content->labs)
                 for (Sublab &s : l.sublabs)
@@ -225,18 +227,17 @@ QStringList readLabDatabase(const QString &path, LabContent *content)
         if (failed.isEmpty())
             failed = rows(QStringLiteral("SELECT [index], instruction, ref, device, rowid "
                                          "FROM instructions ORDER BY rowid"),
-                          [&](const QSqlQuery &q) {
-                              const QString origin =
-                                      QStringLiteral("instructions row %1").arg(q.value(4).toInt());
-                              LabInstruction i {keyText(q.value(0)), q.value(3).toString(),
-                                                q.value(1).toString(), {}, origin};
-                              if (Sublab *s = findSublab(keyText(q.value(2))))
-                                  s->instructions.append(i);
-                              else
-                                  orphans
-                                          << QStringLiteral("%1: instruction %2 names no sublab %3")
-                                                     .arg(origin, i.key, keyText(q.value(2)));
-                          });
+                    [&](const QSqlQuery &q) {
+                        const QString origin
+                                = QStringLiteral("instructions row %1").arg(q.value(4).toInt());
+                        LabInstruction i {keyText(q.value(0)), q.value(3).toString(),
+                                q.value(1).toString(), {}, origin};
+                        if (Sublab *s = findSublab(keyText(q.value(2))))
+                            s->instructions.append(i);
+                        else
+                            orphans << QStringLiteral("%1: instruction %2 names no sublab %3")
+                                               .arg(origin, i.key, keyText(q.value(2)));
+                    });
         auto findInstruction = [&](const QString &key) -> LabInstruction * {
             for (Lab &l : content->labs)
                 for (Sublab &s : l.sublabs)
@@ -248,21 +249,20 @@ QStringList readLabDatabase(const QString &path, LabContent *content)
         if (failed.isEmpty())
             failed = rows(QStringLiteral("SELECT [index], command, response, comprompt, resprompt, "
                                          "ref1, rowid FROM comrestble ORDER BY rowid"),
-                          [&](const QSqlQuery &q) {
-                              LabCommand c;
-                              c.key = keyText(q.value(0));
-                              c.command = q.value(1).toString();
-                              c.response = q.value(2).toString();
-                              c.comprompt = q.value(3).toString();
-                              c.resprompt = q.value(4).toString();
-                              c.origin = QStringLiteral("comrestble row %1").arg(q.value(6).toInt());
-                              if (LabInstruction *i = findInstruction(keyText(q.value(5))))
-                                  i->commands.append(c);
-                              else
-                                  orphans
-                                          << QStringLiteral("%1: command %2 names no instruction %3")
-                                                     .arg(c.origin, c.key, keyText(q.value(5)));
-                          });
+                    [&](const QSqlQuery &q) {
+                        LabCommand c;
+                        c.key = keyText(q.value(0));
+                        c.command = q.value(1).toString();
+                        c.response = q.value(2).toString();
+                        c.comprompt = q.value(3).toString();
+                        c.resprompt = q.value(4).toString();
+                        c.origin = QStringLiteral("comrestble row %1").arg(q.value(6).toInt());
+                        if (LabInstruction *i = findInstruction(keyText(q.value(5))))
+                            i->commands.append(c);
+                        else
+                            orphans << QStringLiteral("%1: command %2 names no instruction %3")
+                                               .arg(c.origin, c.key, keyText(q.value(5)));
+                    });
         return failed;
     });
     if (!failure.isEmpty())

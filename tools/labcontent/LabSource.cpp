@@ -12,7 +12,8 @@ class SourceParser
 {
 public:
     SourceParser(const QString &fileName, LabContent *content)
-        : m_fileName(fileName), m_content(content)
+        : m_fileName(fileName)
+        , m_content(content)
     {
     }
 
@@ -38,7 +39,7 @@ public:
         const QString value = afterMarker(line.mid(colon + 1));
         const QString word = head.first().toLower();
         if (word == QLatin1String("lab") || word == QLatin1String("sublab")
-            || word == QLatin1String("instruction") || word == QLatin1String("command"))
+                || word == QLatin1String("instruction") || word == QLatin1String("command"))
             openEntry(word, head, value);
         else
             setField(head.join(QLatin1Char(' ')).toLower(), value);
@@ -90,8 +91,8 @@ private:
             if (head.size() >= 4 && head[2] == QLatin1String("on"))
                 device = head.mid(3).join(QLatin1Char(' '));
             else if (head.size() > 2)
-                return error(QStringLiteral("expected \"instruction %1 on <device>: text\"")
-                                     .arg(key));
+                return error(
+                        QStringLiteral("expected \"instruction %1 on <device>: text\"").arg(key));
             m_sublab->instructions.append({key, device, value, {}, here()});
             m_instruction = &m_sublab->instructions.last();
         } else {
@@ -109,28 +110,27 @@ private:
 
     void setField(const QString &name, const QString &value)
     {
-        static const QSet<QString> sublabFields = {
-                QStringLiteral("description"), QStringLiteral("diagram"),
-                QStringLiteral("card heading"), QStringLiteral("card")};
-        static const QSet<QString> commandFields = {
-                QStringLiteral("prompt"), QStringLiteral("response"), QStringLiteral("next prompt")};
+        static const QSet<QString> sublabFields = {QStringLiteral("description"),
+                QStringLiteral("diagram"), QStringLiteral("card heading"), QStringLiteral("card")};
+        static const QSet<QString> commandFields = {QStringLiteral("prompt"),
+                QStringLiteral("response"), QStringLiteral("next prompt")};
         m_field = nullptr;
         if (commandFields.contains(name)) {
             if (!m_command)
                 return error(QStringLiteral("\"%1\" outside a command").arg(name));
-            m_field = name == QLatin1String("prompt") ? &m_command->comprompt
+            m_field = name == QLatin1String("prompt")   ? &m_command->comprompt
                     : name == QLatin1String("response") ? &m_command->response
-                                                         : &m_command->resprompt;
+                                                        : &m_command->resprompt;
         } else if (sublabFields.contains(name)) {
             if (!m_sublab)
                 return error(QStringLiteral("\"%1\" outside a sublab").arg(name));
             if (!m_sublab->instructions.isEmpty())
                 return error(QStringLiteral("\"%1\" belongs before the sublab's instructions")
                                      .arg(name));
-            m_field = name == QLatin1String("description") ? &m_sublab->description
-                    : name == QLatin1String("diagram")     ? &m_sublab->diagram
+            m_field = name == QLatin1String("description")  ? &m_sublab->description
+                    : name == QLatin1String("diagram")      ? &m_sublab->diagram
                     : name == QLatin1String("card heading") ? &m_sublab->cardHeading
-                                                             : &m_sublab->cardText;
+                                                            : &m_sublab->cardText;
         } else {
             return error(QStringLiteral("unknown field \"%1\"").arg(name));
         }
@@ -162,7 +162,7 @@ private:
             if (!m_seen.contains(QString::fromLatin1(required)))
                 errors << QStringLiteral("%1: command %2 has no \"%3\"")
                                   .arg(m_command->origin, m_command->key,
-                                       QString::fromLatin1(required));
+                                          QString::fromLatin1(required));
         }
         m_command = nullptr;
         m_seen.clear();

@@ -34,8 +34,8 @@ int build(const QString &sourceFolder, const QString &outFile)
 {
     LabContent content;
     const QStringList parseErrors = parseLabSourceFolder(sourceFolder, &content);
-    const QList<LabProblem> problems = parseErrors.isEmpty() ? checkLabContent(content)
-                                                             : QList<LabProblem>();
+    const QList<LabProblem> problems
+            = parseErrors.isEmpty() ? checkLabContent(content) : QList<LabProblem>();
     if (report(parseErrors, problems) != 0) {
         err() << outFile << " not written\n";
         return 1;

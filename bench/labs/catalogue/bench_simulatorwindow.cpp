@@ -35,10 +35,8 @@ labcontent::LabContent benchContent()
             sublab.description = QStringLiteral("Practise %1").arg(sublab.name);
             for (int i = 0; i < 5; ++i) {
                 labcontent::LabInstruction instruction {QString::number(++instructionKey),
-                                                        QStringLiteral("R%1").arg(i % 3 + 1),
-                                                        QStringLiteral("Step %1").arg(i + 1),
-                                                        {},
-                                                        {}};
+                        QStringLiteral("R%1").arg(i % 3 + 1), QStringLiteral("Step %1").arg(i + 1),
+                        {}, {}};
                 for (int c = 0; c < 3; ++c) {
                     labcontent::LabCommand command;
                     command.key = QString::number(++commandKey);
@@ -63,7 +61,8 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     // The driver manager reads these once: set them before anything touches ODBC.
     qputenv("ODBCINI", QDir(folder.path()).filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", QDir(folder.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME",
+            QDir(folder.path()).filePath(QStringLiteral("config")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -89,7 +88,7 @@ int main(int argc, char *argv[])
         const double ms = timer.nsecsElapsed() / 1e6;
         if (!window) {
             std::fprintf(stderr, "frmMain did not open: %s\n",
-                         qPrintable(Dialogs::shown().value(0).text));
+                    qPrintable(Dialogs::shown().value(0).text));
             return 1;
         }
         if (run >= warmUp)
@@ -100,6 +99,6 @@ int main(int argc, char *argv[])
     std::sort(times.begin(), times.end());
     std::printf("open frmMain (registration + load_labs), 10 labs x 10 sublabs, %d runs: "
                 "median %.2f ms, min %.2f ms, max %.2f ms (goal: median <= 50 ms)\n",
-                runs, times[runs / 2], times.first(), times.last());
+            runs, times[runs / 2], times.first(), times.last());
     return 0;
 }

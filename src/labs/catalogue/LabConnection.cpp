@@ -32,12 +32,12 @@ LabConnection::LabConnection()
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
     // The data source is reached by its name; "ODBC;" and "DATABASE=" of the classic connect
     // string mean nothing to the driver manager and are left out.
-    db.setDatabaseName(QStringLiteral("%1;UID=;PWD=%2")
-                               .arg(lab.LabDataSourceName, lab.LabDataSourcePassword));
+    db.setDatabaseName(
+            QStringLiteral("%1;UID=;PWD=%2").arg(lab.LabDataSourceName, lab.LabDataSourcePassword));
     if (!db.open())
         m_error = odbcFailure(QStringLiteral("Cannot connect to the data source \"%1\"")
                                       .arg(lab.LabDataSourceName),
-                              db.lastError());
+                db.lastError());
 }
 
 LabConnection::~LabConnection()
@@ -57,8 +57,8 @@ Error LabConnection::scan(const QString &sqlText, const std::function<bool(const
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!query.exec(labqueries::forSending(sqlText)))
-        return odbcFailure(QStringLiteral("The lab database cannot run a query"),
-                           query.lastError());
+        return odbcFailure(
+                QStringLiteral("The lab database cannot run a query"), query.lastError());
     const int columns = query.record().count();
     LabRow row(columns);
     while (query.next()) {
@@ -75,10 +75,10 @@ Result<qint16> labKey(const QVariant &value)
     bool ok = false;
     const qlonglong number = value.toLongLong(&ok);
     if (!ok && !value.isNull())
-        return Error{ErrorCode::TypeMismatch,
-                     QStringLiteral("Type mismatch: \"%1\" is not a number").arg(value.toString())};
+        return Error {ErrorCode::TypeMismatch,
+                QStringLiteral("Type mismatch: \"%1\" is not a number").arg(value.toString())};
     if (number > 32767 || number < -32768)
-        return Error{ErrorCode::Overflow, QStringLiteral("Overflow")};
+        return Error {ErrorCode::Overflow, QStringLiteral("Overflow")};
     return qint16(number);
 }
 

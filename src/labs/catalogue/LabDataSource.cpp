@@ -40,8 +40,8 @@ QString installedSqliteDriverPath()
     // The driver list may name a library relative to the driver manager's own driver folder,
     // which a data-source entry cannot do: name the file found there.
     const QString folder = driverManagerLibraryFolder();
-    for (const QString &candidate : {folder + QStringLiteral("/odbc/") + driver,
-                                     folder + QLatin1Char('/') + driver}) {
+    for (const QString &candidate :
+            {folder + QStringLiteral("/odbc/") + driver, folder + QLatin1Char('/') + driver}) {
         if (!folder.isEmpty() && QFileInfo::exists(candidate))
             return candidate;
     }
@@ -58,8 +58,8 @@ void registerLabDataSource(const QString &programFolder)
     RegistryKey key;
     Registry::createKey(RegistryRoot::CurrentUser, keyPath, &key);
     Registry::setTextValue(key, QStringLiteral("DBQ"), databasePath);
-    Registry::setTextValue(key, QStringLiteral("Description"),
-                           QStringLiteral("<Desired Description>"));
+    Registry::setTextValue(
+            key, QStringLiteral("Description"), QStringLiteral("<Desired Description>"));
     Registry::setTextValue(key, QStringLiteral("Driver"), installedSqliteDriverPath());
     Registry::setNumberValue(key, QStringLiteral("DriverID"), 25);
     Registry::setTextValue(key, QStringLiteral("FIL"), QStringLiteral("MS Access"));
@@ -72,7 +72,8 @@ void registerLabDataSource(const QString &programFolder)
     Registry::setTextValue(key, QStringLiteral("NoCreat"), QStringLiteral("1"));
 
     RegistryKey jet;
-    Registry::createKey(RegistryRoot::CurrentUser, keyPath + QStringLiteral("\\Engines\\Jet"), &jet);
+    Registry::createKey(
+            RegistryRoot::CurrentUser, keyPath + QStringLiteral("\\Engines\\Jet"), &jet);
     Registry::setTextValue(jet, QStringLiteral("ImplicitCommitSync"), QString());
     Registry::setNumberValue(jet, QStringLiteral("MaxBufferSize"), 2048);
     Registry::setNumberValue(jet, QStringLiteral("PageTimeout"), 5);
@@ -83,9 +84,9 @@ void registerLabDataSource(const QString &programFolder)
 
     RegistryKey sources;
     Registry::createKey(RegistryRoot::CurrentUser,
-                        QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\ODBC Data Sources"), &sources);
-    Registry::setTextValue(sources, lab.LabDataSourceName,
-                           QStringLiteral("MIcrosoft Access Driver (*.mdb)"));
+            QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\ODBC Data Sources"), &sources);
+    Registry::setTextValue(
+            sources, lab.LabDataSourceName, QStringLiteral("MIcrosoft Access Driver (*.mdb)"));
     Registry::closeKey(&sources);
 
     lab.LabDataSourcePassword = Settings::labDataSourcePassword();

@@ -36,8 +36,7 @@ Error LabMenuPlan::addRow(const LabRow &row)
                         .arg(index.value())
                         .arg(itemName)};
     LabMenu &menu = m_labs[number - 1];
-    const auto at = std::lower_bound(
-            menu.items.begin(), menu.items.end(), index.value(),
+    const auto at = std::lower_bound(menu.items.begin(), menu.items.end(), index.value(),
             [](const LabMenuItem &item, qint16 key) { return item.index < key; });
     // Element 0 is the placeholder, so a sublab numbered 0 finds it already there.
     if (index.value() == 0 || (at != menu.items.end() && at->index == index.value()))

@@ -11,7 +11,7 @@ namespace {
 QString withoutPasswords(QString text)
 {
     for (const QString &password :
-         {labExercise().LabDataSourcePassword, Settings::labDataSourcePassword()}) {
+            {labExercise().LabDataSourcePassword, Settings::labDataSourcePassword()}) {
         if (!password.isEmpty())
             text.replace(password, QStringLiteral("****"));
     }

@@ -17,19 +17,19 @@ namespace {
 
 // The submenu names, in their mixed case.
 const char *const labMenuNames[] = {"mnuMainlab1", "mnuMainLab2", "mnuMainLab3", "mnuMainLab4",
-                                    "mnuMainLab5", "mnuMainlab6", "mnuMainlab7", "mnuMainlab8",
-                                    "mnuMainlab9", "mnuMainlab10"};
+        "mnuMainLab5", "mnuMainlab6", "mnuMainlab7", "mnuMainlab8", "mnuMainlab9", "mnuMainlab10"};
 
 // 11880 by 7830 twips at 15 twips a pixel.
 constexpr QSize windowSize(792, 522);
 
 } // namespace
 
-SimulatorWindow::SimulatorWindow(const QString &programFolder) : m_programFolder(programFolder)
+SimulatorWindow::SimulatorWindow(const QString &programFolder)
+    : m_programFolder(programFolder)
 {
     setWindowTitle(QStringLiteral("Router SImulator"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(windowSize);
 
     auto *central = new QWidget(this);
@@ -93,8 +93,8 @@ void SimulatorWindow::applyMenus(const LabMenuPlan &plan)
     }
 }
 
-QAction *SimulatorWindow::addSublabItem(QMenu *menu, int labNumber, qint16 index,
-                                        const QString &caption)
+QAction *SimulatorWindow::addSublabItem(
+        QMenu *menu, int labNumber, qint16 index, const QString &caption)
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(QStringLiteral("mnulab%1(%2)").arg(labNumber).arg(index));

@@ -13,13 +13,14 @@ namespace vornpro::test {
 bool writeLabFixture(const QString &folder, const QString &source)
 {
     labcontent::LabContent content;
-    const QStringList errors = labcontent::parseLabSource(source, QStringLiteral("fixture"), &content);
+    const QStringList errors
+            = labcontent::parseLabSource(source, QStringLiteral("fixture"), &content);
     if (!errors.isEmpty()) {
         QTest::qFail(qPrintable(errors.join(QLatin1Char('\n'))), __FILE__, __LINE__);
         return false;
     }
-    const QString failed =
-            labcontent::writeLabDatabase(content, QDir(folder).filePath(labDatabaseFileName()));
+    const QString failed
+            = labcontent::writeLabDatabase(content, QDir(folder).filePath(labDatabaseFileName()));
     if (!failed.isEmpty()) {
         QTest::qFail(qPrintable(failed), __FILE__, __LINE__);
         return false;

@@ -90,42 +90,43 @@ void TestLabConnection::queriesReturnRowsInOrder_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("anyOrder");
 
-    QTest::newRow("Q1 lab menus") << labqueries::Q1 << QList<int>{0, 1, 2, 3}
-                                  << QStringList{"1|Lab One|10|Alpha", "2|Lab Two|20|Beta"} << false;
+    QTest::newRow("Q1 lab menus") << labqueries::Q1 << QList<int> {0, 1, 2, 3}
+                                  << QStringList {"1|Lab One|10|Alpha", "2|Lab Two|20|Beta"}
+                                  << false;
     QTest::newRow("Q2 sublabs, stored order")
-            << labqueries::Q2 << QList<int>{0, 1, 2, 4, 5}
-            << QStringList{"20|Beta|nets/beta.png|Beta text|Beta card", "10|Alpha|nill|nill|nill"}
+            << labqueries::Q2 << QList<int> {0, 1, 2, 4, 5}
+            << QStringList {"20|Beta|nets/beta.png|Beta text|Beta card", "10|Alpha|nill|nill|nill"}
             << false;
-    QTest::newRow("Q3 instructions") << labqueries::Q3 << QList<int>{1, 2, 4, 5}
-                                     << QStringList{"Alpha|Alpha first|S1|First",
-                                                    "Beta|Beta first|R2|Second",
-                                                    "Alpha|Alpha second|R1|First"}
-                                     << false;
-    QTest::newRow("Q4 instruction indexes") << labqueries::Q4 << QList<int>{1, 3}
-                                            << QStringList{"Alpha|2", "Beta|5", "Alpha|7"} << false;
+    QTest::newRow("Q3 instructions")
+            << labqueries::Q3 << QList<int> {1, 2, 4, 5}
+            << QStringList {"Alpha|Alpha first|S1|First", "Beta|Beta first|R2|Second",
+                       "Alpha|Alpha second|R1|First"}
+            << false;
+    QTest::newRow("Q4 instruction indexes")
+            << labqueries::Q4 << QList<int> {1, 3} << QStringList {"Alpha|2", "Beta|5", "Alpha|7"}
+            << false;
     QTest::newRow("Q5 commands of instructions")
-            << labqueries::Q5 << QList<int>{1, 2} << QStringList{"1|2", "3|7", "8|2", "9|5"}
+            << labqueries::Q5 << QList<int> {1, 2} << QStringList {"1|2", "3|7", "8|2", "9|5"}
             << false;
     QTest::newRow("Q6 commands of sublabs, unordered")
-            << labqueries::Q6 << QList<int>{0, 6} << QStringList{"10|1", "10|3", "10|8", "20|9"}
+            << labqueries::Q6 << QList<int> {0, 6} << QStringList {"10|1", "10|3", "10|8", "20|9"}
             << true;
     QTest::newRow("Q7 command matching")
-            << labqueries::Q7 << QList<int>{0, 2, 3, 4, 5, 6, 7, 8}
-            << QStringList{"10|enable|nill|>|#|1|2|S1", "10|conf t|nill|#|(config)#|3|7|R1",
-                           "10|hostname X|ok|(config)#|(config)#|8|2|S1",
-                           "20|show run|nill|#|#|9|5|R2"}
+            << labqueries::Q7 << QList<int> {0, 2, 3, 4, 5, 6, 7, 8}
+            << QStringList {"10|enable|nill|>|#|1|2|S1", "10|conf t|nill|#|(config)#|3|7|R1",
+                       "10|hostname X|ok|(config)#|(config)#|8|2|S1", "20|show run|nill|#|#|9|5|R2"}
             << false;
     QTest::newRow("Q8 next instruction")
-            << labqueries::Q8 << QList<int>{2, 3, 4, 5}
-            << QStringList{"2|Alpha first|S1|>", "7|Alpha second|R1|#",
-                           "2|Alpha first|S1|(config)#", "5|Beta first|R2|#"}
+            << labqueries::Q8 << QList<int> {2, 3, 4, 5}
+            << QStringList {"2|Alpha first|S1|>", "7|Alpha second|R1|#",
+                       "2|Alpha first|S1|(config)#", "5|Beta first|R2|#"}
             << false;
     QTest::newRow("Q9 instructions, stored order")
-            << labqueries::Q9 << QList<int>{0, 2, 5} << QStringList{"5|20|R2", "7|10|R1", "2|10|S1"}
-            << false;
+            << labqueries::Q9 << QList<int> {0, 2, 5}
+            << QStringList {"5|20|R2", "7|10|R1", "2|10|S1"} << false;
     QTest::newRow("Q10 commands by index")
-            << labqueries::Q10 << QList<int>{1, 3, 6}
-            << QStringList{"enable|>|2", "conf t|#|7", "hostname X|(config)#|2", "show run|#|5"}
+            << labqueries::Q10 << QList<int> {1, 3, 6}
+            << QStringList {"enable|>|2", "conf t|#|7", "hostname X|(config)#|2", "show run|#|5"}
             << false;
 }
 
@@ -169,8 +170,8 @@ void TestLabConnection::forSendingRewritesOnlyTheIndexColumn_data()
                                << "SELECT labs.[index], sublab.[index] FROM labs";
     QTest::newRow("order by column") << "select * from comrestble ORDER BY index"
                                      << "select * from comrestble ORDER BY [index]";
-    QTest::newRow("order by qualified, trailing blank")
-            << " x order by instructions.index " << " x order by instructions.[index] ";
+    QTest::newRow("order by qualified, trailing blank") << " x order by instructions.index "
+                                                        << " x order by instructions.[index] ";
     QTest::newRow("other names untouched") << "select a.indexes, reindex from t"
                                            << "select a.indexes, reindex from t";
 }
@@ -213,7 +214,7 @@ void TestLabConnection::unknownDataSourceFails()
     QCOMPARE(connection.error().code, ErrorCode::DataSourceFailed);
     QVERIFY(!connection.error().description.contains(labExercise().LabDataSourcePassword));
     QCOMPARE(connection.scan(labqueries::Q1, [](const LabRow &) { return true; }).code,
-             ErrorCode::DataSourceFailed);
+            ErrorCode::DataSourceFailed);
 }
 
 void TestLabConnection::missingFileFailsAndIsNotCreated()
@@ -238,7 +239,7 @@ void TestLabConnection::wrongColumnFailsTheQuery()
     TemporaryWorkingFolder folder;
     QVERIFY(writeLabFixture(folder.path(), QString::fromUtf8(orderFixture)));
     QVERIFY(runStatements(folder.filePath(labDatabaseFileName()),
-                          {QStringLiteral("ALTER TABLE sublab RENAME COLUMN sublabnane TO name")}));
+            {QStringLiteral("ALTER TABLE sublab RENAME COLUMN sublabnane TO name")}));
     registerLabDataSource(folder.path());
     Error error;
     {
@@ -247,7 +248,8 @@ void TestLabConnection::wrongColumnFailsTheQuery()
     }
     registerLabDataSource(m_folder->path());
     QCOMPARE(error.code, ErrorCode::DataSourceFailed);
-    QVERIFY2(error.description.contains(QLatin1String("sublabnane")), qPrintable(error.description));
+    QVERIFY2(
+            error.description.contains(QLatin1String("sublabnane")), qPrintable(error.description));
 }
 
 void TestLabConnection::labKeyIsSixteenBit_data()

@@ -33,18 +33,18 @@ void TestLabDataSource::writesTheDataSourceInOrder()
     const QString driver = installedSqliteDriverPath();
     QVERIFY2(QFileInfo(driver).isAbsolute() && QFileInfo::exists(driver), qPrintable(driver));
     QCOMPARE(odbcUserFileSection(QStringLiteral("rlab5")),
-             QStringList({QStringLiteral("DBQ=") + database,
-                          QStringLiteral("Description=<Desired Description>"),
-                          QStringLiteral("Driver=") + driver, QStringLiteral("DriverID=25"),
-                          QStringLiteral("FIL=MS Access"), QStringLiteral("PWD="),
-                          QStringLiteral("SafeTransactions=0"), QStringLiteral("UID=admin"),
-                          QStringLiteral("Database=") + database, QStringLiteral("NoCreat=1")}));
+            QStringList({QStringLiteral("DBQ=") + database,
+                    QStringLiteral("Description=<Desired Description>"),
+                    QStringLiteral("Driver=") + driver, QStringLiteral("DriverID=25"),
+                    QStringLiteral("FIL=MS Access"), QStringLiteral("PWD="),
+                    QStringLiteral("SafeTransactions=0"), QStringLiteral("UID=admin"),
+                    QStringLiteral("Database=") + database, QStringLiteral("NoCreat=1")}));
     QCOMPARE(odbcUserFileSection(QStringLiteral("rlab5\\Engines\\Jet")),
-             QStringList({QStringLiteral("ImplicitCommitSync="), QStringLiteral("MaxBufferSize=2048"),
-                          QStringLiteral("PageTimeout=5"), QStringLiteral("Threads=3"),
-                          QStringLiteral("UserCommitSync=Yes")}));
+            QStringList({QStringLiteral("ImplicitCommitSync="),
+                    QStringLiteral("MaxBufferSize=2048"), QStringLiteral("PageTimeout=5"),
+                    QStringLiteral("Threads=3"), QStringLiteral("UserCommitSync=Yes")}));
     QCOMPARE(odbcUserFileSection(QStringLiteral("ODBC Data Sources")),
-             QStringList(QStringLiteral("rlab5=MIcrosoft Access Driver (*.mdb)")));
+            QStringList(QStringLiteral("rlab5=MIcrosoft Access Driver (*.mdb)")));
 
     const LabExercise &lab = labExercise();
     QCOMPARE(lab.LabDataSourceName, QStringLiteral("rlab5"));
@@ -66,14 +66,14 @@ void TestLabDataSource::secondRegistrationRewritesWithoutAccumulating()
     const QStringList values = odbcUserFileSection(QStringLiteral("rlab5"));
     QCOMPARE(values.size(), 10);
     QVERIFY(values.contains(QStringLiteral("Database=")
-                            + second.filePath(QStringLiteral("commandsbackup_vorn.mdb"))));
+            + second.filePath(QStringLiteral("commandsbackup_vorn.mdb"))));
     QCOMPARE(odbcUserFileSection(QStringLiteral("ODBC Data Sources")).size(), 1);
 }
 
 void TestLabDataSource::passwordComesFromTheSettingsAndStaysOutOfTheFile()
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessaron"),
-                       QStringLiteral("vornpro"));
+            QStringLiteral("vornpro"));
     settings.setValue(QStringLiteral("labs/dataSourcePassword"), QStringLiteral("Quill5"));
     settings.sync();
     TemporaryWorkingFolder folder;
@@ -95,10 +95,13 @@ void TestLabDataSource::registeredDataSourceReachesTheDatabase()
     LabConnection connection;
     QVERIFY2(connection.isOpen(), qPrintable(connection.error().description));
     QStringList names;
-    QVERIFY(!connection.scan(labqueries::Q2, [&](const LabRow &row) {
-                           names << row[1].toString();
-                           return true;
-                       }).isError());
+    QVERIFY(!connection
+                     .scan(labqueries::Q2,
+                             [&](const LabRow &row) {
+                                 names << row[1].toString();
+                                 return true;
+                             })
+                     .isError());
     QCOMPARE(names, QStringList(QStringLiteral("Four")));
 }
 

@@ -117,21 +117,22 @@ void TestSimulatorWindow::windowLooksAsDesigned()
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Router SImulator"));
     QCOMPARE(window->minimumSize(), window->maximumSize());
-    QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!(
+            window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(window->findChild<QWidget *>(QStringLiteral("Line1")));
     const auto *bar = window->findChild<QMenuBar *>();
     QCOMPARE(bar->actions().size(), 1);
     QCOMPARE(bar->actions().first()->text(), QStringLiteral("&Lab Exercises"));
     // Every submenu and its placeholder exist from the start, under their mixed-case names.
-    for (const char *name : {"mnuMainlab1", "mnuMainLab2", "mnuMainLab3", "mnuMainLab4",
-                             "mnuMainLab5", "mnuMainlab6", "mnuMainlab7", "mnuMainlab8",
-                             "mnuMainlab9", "mnuMainlab10"})
+    for (const char *name :
+            {"mnuMainlab1", "mnuMainLab2", "mnuMainLab3", "mnuMainLab4", "mnuMainLab5",
+                    "mnuMainlab6", "mnuMainlab7", "mnuMainlab8", "mnuMainlab9", "mnuMainlab10"})
         QVERIFY2(window->findChild<QMenu *>(QString::fromLatin1(name)), name);
     const auto *placeholder = window->findChild<QAction *>(QStringLiteral("mnulab5(0)"));
     QVERIFY(placeholder);
     QCOMPARE(placeholder->text(), QStringLiteral("sublab2"));
     QCOMPARE(window->findChild<QAction *>(QStringLiteral("mnuexit"))->text(),
-             QStringLiteral("E&xit"));
+            QStringLiteral("E&xit"));
 }
 
 void TestSimulatorWindow::loadSetsTheLabGlobals()
@@ -144,7 +145,7 @@ void TestSimulatorWindow::loadSetsTheLabGlobals()
     QCOMPARE(lab.LogoPicturePath, m_folder->filePath(QStringLiteral("simulator-logo.gif")));
     QVERIFY(odbcUserFileSection(QStringLiteral("rlab5"))
                     .contains(QStringLiteral("Database=")
-                              + m_folder->filePath(labDatabaseFileName())));
+                            + m_folder->filePath(labDatabaseFileName())));
 }
 
 void TestSimulatorWindow::menusFollowTheDatabase_data()
@@ -152,7 +153,8 @@ void TestSimulatorWindow::menusFollowTheDatabase_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("menus");
 
-    QTest::newRow("no rows at all") << "" << "mnuex; mnuexit";
+    QTest::newRow("no rows at all") << ""
+                                    << "mnuex; mnuexit";
     QTest::newRow("labs without sublabs") << "lab 1: One\nlab 2: Two\n"
                                           << "mnuex; mnuexit";
     QTest::newRow("labs 11, 0 and 01 not shown")
@@ -192,19 +194,18 @@ void TestSimulatorWindow::failureShowsTheReportAndEndsTheProgram_data()
 
     QTest::newRow("missing file") << QString() << QString() << ErrorCode::DataSourceFailed
                                   << "rlab5";
-    QTest::newRow("wrong column")
-            << "lab 1: One\nsublab 1: A\n"
-            << "ALTER TABLE labs RENAME COLUMN labname TO title" << ErrorCode::DataSourceFailed
-            << "labname";
-    QTest::newRow("sublab index 0") << "lab 1: One\nsublab 0: Zero\n" << QString()
-                                    << ErrorCode::ObjectAlreadyLoaded << "mnulab1(0)";
-    QTest::newRow("sublab index above 32767") << "lab 1: One\nsublab 32768: Big\n" << QString()
-                                              << ErrorCode::Overflow << "Overflow";
-    QTest::newRow("sublab index negative") << "lab 1: One\nsublab -4: Minus\n" << QString()
-                                           << ErrorCode::SubscriptOutOfRange << "-4";
+    QTest::newRow("wrong column") << "lab 1: One\nsublab 1: A\n"
+                                  << "ALTER TABLE labs RENAME COLUMN labname TO title"
+                                  << ErrorCode::DataSourceFailed << "labname";
+    QTest::newRow("sublab index 0") << "lab 1: One\nsublab 0: Zero\n"
+                                    << QString() << ErrorCode::ObjectAlreadyLoaded << "mnulab1(0)";
+    QTest::newRow("sublab index above 32767") << "lab 1: One\nsublab 32768: Big\n"
+                                              << QString() << ErrorCode::Overflow << "Overflow";
+    QTest::newRow("sublab index negative") << "lab 1: One\nsublab -4: Minus\n"
+                                           << QString() << ErrorCode::SubscriptOutOfRange << "-4";
     QTest::newRow("sublab index twice in one lab")
-            << "lab 2: Two\nsublab 5: Five\nlab 2: Again\n" << QString()
-            << ErrorCode::ObjectAlreadyLoaded << "mnulab2(5)";
+            << "lab 2: Two\nsublab 5: Five\nlab 2: Again\n"
+            << QString() << ErrorCode::ObjectAlreadyLoaded << "mnulab2(5)";
 }
 
 void TestSimulatorWindow::failureShowsTheReportAndEndsTheProgram()
@@ -227,7 +228,7 @@ void TestSimulatorWindow::failureShowsTheReportAndEndsTheProgram()
     const ShownMessage &report = Dialogs::shown().first();
     QCOMPARE(report.buttons, MessageButtons::Ok);
     QVERIFY2(report.text.startsWith(QStringLiteral("Run Time Error %1\r\n").arg(code)),
-             qPrintable(report.text));
+            qPrintable(report.text));
     QVERIFY(report.text.endsWith(QLatin1String("\r\nProgram is going to be Stopped")));
     QVERIFY2(report.text.contains(mentioned), qPrintable(report.text));
     QVERIFY(!report.text.contains(QLatin1String("Tolva92")));
@@ -250,14 +251,14 @@ void TestSimulatorWindow::missingDataSourceShowsTheReport()
     QCOMPARE(Dialogs::shown().size(), 1);
     QVERIFY2(Dialogs::shown().first().text.startsWith(
                      QStringLiteral("Run Time Error %1\r\n").arg(ErrorCode::DataSourceFailed)),
-             qPrintable(Dialogs::shown().first().text));
+            qPrintable(Dialogs::shown().first().text));
 }
 
 void TestSimulatorWindow::reportTextIsComposedOnceAndHidesThePassword()
 {
     labExercise().LabDataSourcePassword = QStringLiteral("Tolva92");
     QCOMPARE(runTimeErrorText({ErrorCode::Overflow, QStringLiteral("Overflow")}),
-             QStringLiteral("Run Time Error 6\r\nOverflow\r\nProgram is going to be Stopped"));
+            QStringLiteral("Run Time Error 6\r\nOverflow\r\nProgram is going to be Stopped"));
     const QString text = runTimeErrorText(
             {ErrorCode::DataSourceFailed, QStringLiteral("connect rlab5;UID=;PWD=Tolva92 failed")});
     QVERIFY(!text.contains(QLatin1String("Tolva92")));
@@ -266,9 +267,10 @@ void TestSimulatorWindow::reportTextIsComposedOnceAndHidesThePassword()
 
 void TestSimulatorWindow::sublabItemOpensTheConsole()
 {
-    m_manager->registerWindow(QStringLiteral("frmLabPractise"),
-                              [](WindowManager &) { return new QWidget; });
-    QWidget *window = openSimulator(QStringLiteral("lab 3: Three\nsublab 9: Nine\nsublab 4: Four\n"));
+    m_manager->registerWindow(
+            QStringLiteral("frmLabPractise"), [](WindowManager &) { return new QWidget; });
+    QWidget *window
+            = openSimulator(QStringLiteral("lab 3: Three\nsublab 9: Nine\nsublab 4: Four\n"));
     QVERIFY(window);
     window->findChild<QAction *>(QStringLiteral("mnulab3(9)"))->trigger();
     QCOMPARE(labExercise().CurrentSublabName, QStringLiteral("Nine"));
@@ -299,7 +301,8 @@ void TestSimulatorWindow::exitClosesAndNextLoadReadsTheDatabaseAgain()
     QVERIFY(writeLabFixture(m_folder->path(), QStringLiteral("lab 5: Five\nsublab 8: Eight\n")));
     window = m_manager->show(frmMain);
     QVERIFY(window);
-    QCOMPARE(visibleMenus(window), QStringLiteral("mnuMainLab5 Five[mnulab5(8) Eight]; mnuex; mnuexit"));
+    QCOMPARE(visibleMenus(window),
+            QStringLiteral("mnuMainLab5 Five[mnulab5(8) Eight]; mnuex; mnuexit"));
 }
 
 void TestSimulatorWindow::simulatorMenuItemShowsTheSameWindowAgain()
