@@ -3,6 +3,7 @@
 #include "labs/catalogue/LabQueries.h"
 #include "labs/console/LabExercise.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,6 +30,17 @@ LabConnection::LabConnection()
     // Workspace "CommandsODBCWorkspace", connection "Connection1"; two may be open at once.
     m_connectionName = QStringLiteral("CommandsODBCWorkspace/Connection1/%1").arg(++counter);
     const LabExercise &lab = labExercise();
+    // The password comes from the settings file. The SQLite driver honours no quoting, so a
+    // ";" in it would end the attribute and let the rest name another file or option.
+    static const QRegularExpression unsafe(QStringLiteral("[;{}]"));
+    if (lab.LabDataSourcePassword.contains(unsafe)) {
+        m_error = {ErrorCode::DataSourceFailed,
+                QStringLiteral("The lab data-source password set in the program's settings "
+                               "contains \";\", \"{\" or \"}\", which cannot be passed to "
+                               "the data source \"%1\"")
+                        .arg(lab.LabDataSourceName)};
+        return;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
     // The data source is reached by its name; "ODBC;" and "DATABASE=" of the classic connect
     // string mean nothing to the driver manager and are left out.

@@ -63,6 +63,7 @@ private slots:
     void nothingStaysOpenAfterAnOperation();
     void unknownDataSourceFails();
     void missingFileFailsAndIsNotCreated();
+    void passwordCannotAddConnectionAttributes();
     void wrongColumnFailsTheQuery();
     void labKeyIsSixteenBit_data();
     void labKeyIsSixteenBit();
@@ -232,6 +233,23 @@ void TestLabConnection::missingFileFailsAndIsNotCreated()
     QCOMPARE(error.code, ErrorCode::DataSourceFailed);
     QVERIFY(!QFile::exists(empty.filePath(labDatabaseFileName())));
     QVERIFY(!QFile::exists(empty.filePath(QStringLiteral("commandsbackup"))));
+}
+
+void TestLabConnection::passwordCannotAddConnectionAttributes()
+{
+    TemporaryWorkingFolder other;
+    const QString otherFile = other.filePath(QStringLiteral("other.mdb"));
+    const QString password = labExercise().LabDataSourcePassword;
+    labExercise().LabDataSourcePassword = QStringLiteral("x;Database=%1;NoCreat=0").arg(otherFile);
+    Error error;
+    {
+        LabConnection connection;
+        error = connection.error();
+    }
+    labExercise().LabDataSourcePassword = password;
+    QCOMPARE(error.code, ErrorCode::DataSourceFailed);
+    QVERIFY(!error.description.contains(QLatin1String("NoCreat")));
+    QVERIFY(!QFile::exists(otherFile));
 }
 
 void TestLabConnection::wrongColumnFailsTheQuery()
