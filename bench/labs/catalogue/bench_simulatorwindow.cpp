@@ -6,6 +6,7 @@
 #include "LabDatabase.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "labs/catalogue/LabDataSource.h"
+#include "labs/catalogue/LabMenus.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramLifetime.h"
 #include "shell/WindowManager.h"
@@ -54,6 +55,24 @@ labcontent::LabContent benchContent()
     return content;
 }
 
+// Median of runs of step, in ms, after a few warm-up runs; false when a run fails.
+template<class Step>
+bool medianOf(int runs, Step step, double *median)
+{
+    QList<double> times;
+    for (int run = 0; run < runs + 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!step())
+            return false;
+        if (run >= 3)
+            times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    *median = times[runs / 2];
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,27 +97,31 @@ int main(int argc, char *argv[])
     WindowManager manager;
     registerLabCatalogueWindows(manager, folder.path());
 
-    constexpr int warmUp = 3;
-    constexpr int runs = 40;
-    QList<double> times;
-    for (int run = 0; run < warmUp + runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QWidget *window = manager.show(QStringLiteral("frmMain"));
-        const double ms = timer.nsecsElapsed() / 1e6;
-        if (!window) {
-            std::fprintf(stderr, "frmMain did not open: %s\n",
-                    qPrintable(Dialogs::shown().value(0).text));
-            return 1;
-        }
-        if (run >= warmUp)
-            times << ms;
-        manager.close(QStringLiteral("frmMain"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Other processes share the machine: many runs, and the two parts apart, keep the median
+    // meaningful.
+    constexpr int runs = 100;
+    double open = 0, registration = 0, menus = 0;
+    const bool ok = medianOf(
+                            runs,
+                            [&] {
+                                QWidget *window = manager.show(QStringLiteral("frmMain"));
+                                manager.close(QStringLiteral("frmMain"));
+                                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                                return window != nullptr;
+                            },
+                            &open)
+            && medianOf(
+                    runs, [&] { return registerLabDataSource(folder.path()), true; }, &registration)
+            && medianOf(
+                    runs, [] { return readLabMenus().ok(); }, &menus);
+    if (!ok) {
+        std::fprintf(
+                stderr, "frmMain did not open: %s\n", qPrintable(Dialogs::shown().value(0).text));
+        return 1;
     }
-    std::sort(times.begin(), times.end());
     std::printf("open frmMain (registration + load_labs), 10 labs x 10 sublabs, %d runs: "
-                "median %.2f ms, min %.2f ms, max %.2f ms (goal: median <= 50 ms)\n",
-            runs, times[runs / 2], times.first(), times.last());
+                "median %.2f ms (goal: <= 50 ms); registration alone %.2f ms, "
+                "lab menus read alone %.2f ms\n",
+            runs, open, registration, menus);
     return 0;
 }
