@@ -11,7 +11,7 @@ namespace vornpro {
 void setFixedAidFrame(QWidget *window)
 {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 QLabel *makeLogoBox(QWidget *window)
@@ -32,7 +32,7 @@ void reportLabDatabaseUnreadable(const QString &what, const QString &reason)
     Dialogs::message(QStringLiteral("%1 cannot be shown, because the lab database cannot be "
                                     "read.\n\n%2")
                              .arg(what, reason),
-                     MessageButtons::Ok, MessageIcon::Warning);
+            MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void closeWhenCreated(WindowManager &manager, QWidget *window)

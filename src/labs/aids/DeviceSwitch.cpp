@@ -17,7 +17,8 @@ bool isSwitchWithoutHostName(const QString &device)
 
 } // namespace
 
-const QString wrongDeviceMessage = QStringLiteral("Please select appropriate device (denoted by *)");
+const QString wrongDeviceMessage
+        = QStringLiteral("Please select appropriate device (denoted by *)");
 const QString wrongDeviceTitle = QStringLiteral("Select Device");
 
 QStringList deviceListEntries(const LabExercise &lab)

@@ -16,7 +16,8 @@
 
 namespace vornpro {
 
-FlashCardWindow::FlashCardWindow(WindowManager &manager) : m_windows(manager)
+FlashCardWindow::FlashCardWindow(WindowManager &manager)
+    : m_windows(manager)
 {
     setFixedAidFrame(this);
     move(twips(2500), twips(2300));

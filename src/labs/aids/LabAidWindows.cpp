@@ -15,11 +15,11 @@ const QString scoreWindow = QStringLiteral("frmScore");
 void registerLabAidWindows(WindowManager &manager)
 {
     manager.registerWindow(QStringLiteral("frmLabNetDgm"),
-                           [](WindowManager &m) { return new NetworkDiagramWindow(m); });
+            [](WindowManager &m) { return new NetworkDiagramWindow(m); });
     manager.registerWindow(QStringLiteral("frmShowAnswer"),
-                           [](WindowManager &m) { return new LabAnswerWindow(m); });
+            [](WindowManager &m) { return new LabAnswerWindow(m); });
     manager.registerWindow(QStringLiteral("frmFlashCard"),
-                           [](WindowManager &m) { return new FlashCardWindow(m); });
+            [](WindowManager &m) { return new FlashCardWindow(m); });
     manager.registerWindow(scoreWindow, [](WindowManager &m) { return new LabScoreWindow(m); });
 }
 

@@ -15,7 +15,8 @@
 
 namespace vornpro {
 
-LabAnswerWindow::LabAnswerWindow(WindowManager &manager) : m_windows(manager)
+LabAnswerWindow::LabAnswerWindow(WindowManager &manager)
+    : m_windows(manager)
 {
     setFixedAidFrame(this);
     move(twips(1450), twips(1500));

@@ -81,8 +81,8 @@ QString answerDeviceName(const QString &device)
     return device;
 }
 
-QStringList commandLines(const QString &deviceName, qint64 instructionKey,
-                         const QList<LabRow> &commandRows)
+QStringList commandLines(
+        const QString &deviceName, qint64 instructionKey, const QList<LabRow> &commandRows)
 {
     QStringList lines;
     for (const LabRow &row : commandRows) {
@@ -120,7 +120,7 @@ Result<QString> readInstructionAnswer(const LabExercise &lab)
     QStringList lines;
     if (position >= 0 && position < lab.InstructionIndexes.size())
         lines = commandLines(answerDeviceName(lab.InstructionDevice),
-                             lab.InstructionIndexes.at(position), rows.value());
+                lab.InstructionIndexes.at(position), rows.value());
     return answerText(AnswerKind::Instruction, lines);
 }
 
@@ -138,8 +138,8 @@ Result<QString> readFullAnswer(const LabExercise &lab, qint16 &sublabIndex)
             return index.error();
         sublabIndex = index.value();
     }
-    const Result<QList<InstructionOfSublab>> instructions =
-            readInstructionsOf(connection, sublabIndex);
+    const Result<QList<InstructionOfSublab>> instructions
+            = readInstructionsOf(connection, sublabIndex);
     if (!instructions.ok())
         return instructions.error();
     QStringList lines;

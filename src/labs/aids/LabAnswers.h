@@ -19,8 +19,8 @@ QString answerDeviceName(const QString &device);
 
 // The command lines of one instruction, from the rows of "select * from comrestble ORDER BY
 // index" in the order given: every row whose ref1 equals instructionKey.
-QStringList commandLines(const QString &deviceName, qint64 instructionKey,
-                         const QList<LabRow> &commandRows);
+QStringList commandLines(
+        const QString &deviceName, qint64 instructionKey, const QList<LabRow> &commandRows);
 
 // The heading, its dash line and the command lines, joined by CR LF, no line break at the end.
 QString answerText(AnswerKind kind, const QStringList &lines);

@@ -24,7 +24,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
 
 } // namespace
 
-LabScoreWindow::LabScoreWindow(WindowManager &manager) : m_windows(manager)
+LabScoreWindow::LabScoreWindow(WindowManager &manager)
+    : m_windows(manager)
 {
     setFixedAidFrame(this);
     m_logo = makeLogoBox(this);
@@ -78,7 +79,7 @@ void LabScoreWindow::showExercise()
     setWindowTitle(lab.CurrentSublabName);
     move(twips(2450), twips(2000));
     m_mark->setText(labMarkText(lab.CompletedInstructionCount, lab.InstructionUpperBound)
-                    + QStringLiteral("  "));
+            + QStringLiteral("  "));
     showPictureOrNote(m_logo, lab.LogoPicturePath);
 }
 

@@ -17,7 +17,10 @@
 
 namespace vornpro {
 
-DeviceComboBox::DeviceComboBox(QWidget *parent) : QComboBox(parent) { }
+DeviceComboBox::DeviceComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+}
 
 void DeviceComboBox::showPopup()
 {
@@ -25,7 +28,8 @@ void DeviceComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-NetworkDiagramWindow::NetworkDiagramWindow(WindowManager &manager) : m_windows(manager)
+NetworkDiagramWindow::NetworkDiagramWindow(WindowManager &manager)
+    : m_windows(manager)
 {
     setFixedAidFrame(this);
     m_logo = makeLogoBox(this);
@@ -89,15 +93,15 @@ void NetworkDiagramWindow::loadDiagram()
     showPictureOrNote(m_logo, lab.LogoPicturePath);
 
     LabConnection connection;
-    const Result<std::optional<LabRow>> sublab =
-            connection.isOpen() ? findSublabRow(connection, lab.CurrentSublabName)
-                                : Result<std::optional<LabRow>>(connection.error());
+    const Result<std::optional<LabRow>> sublab = connection.isOpen()
+            ? findSublabRow(connection, lab.CurrentSublabName)
+            : Result<std::optional<LabRow>>(connection.error());
     if (!sublab.ok()) {
         // Switching devices needs no diagram: the window stays usable without one.
         m_diagram->setText(QStringLiteral("The network diagram cannot be shown."));
         m_diagram->adjustSize();
-        reportLabDatabaseUnreadable(QStringLiteral("The network diagram"),
-                                    sublab.error().description);
+        reportLabDatabaseUnreadable(
+                QStringLiteral("The network diagram"), sublab.error().description);
         return;
     }
     if (const std::optional<LabRow> &row = sublab.value())
@@ -127,7 +131,7 @@ void NetworkDiagramWindow::selectAndExit()
             labExercise(), m_devices->currentText(), console ? console->consoleText() : QString());
     if (result.outcome == deviceswitch::Outcome::WrongDevice) {
         Dialogs::message(deviceswitch::wrongDeviceMessage, MessageButtons::Ok, MessageIcon::None,
-                         deviceswitch::wrongDeviceTitle);
+                deviceswitch::wrongDeviceTitle);
         return;
     }
     if (console && result.consoleText) {

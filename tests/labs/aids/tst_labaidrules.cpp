@@ -10,9 +10,9 @@ using namespace vornpro;
 
 namespace {
 
-const QString menuText = QStringLiteral(
-        "Only Command line option is enabled\r\n[M] Menus\r\n[k] Command Line\r\n"
-        "[i] Ip Configuration\r\n[p] Console Password\r\nEnter Selection:");
+const QString menuText
+        = QStringLiteral("Only Command line option is enabled\r\n[M] Menus\r\n[k] Command Line\r\n"
+                         "[i] Ip Configuration\r\n[p] Console Password\r\nEnter Selection:");
 const QString transcript = QStringLiteral("press enter to begin\r\nR1>enable\r\nR1#\r\n");
 
 LabExercise twoDeviceLab()
@@ -67,19 +67,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("instructionDevice");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("second marked") << QStringList{"R1", "R2"} << 2 << "R2"
-                                       << QStringList{"R1", "*R2"};
-        QTest::newRow("first marked") << QStringList{"R1", "R2"} << 2 << "R1"
-                                      << QStringList{"*R1", "R2"};
-        QTest::newRow("marking is case-sensitive") << QStringList{"R1", "R2"} << 2 << "r2"
-                                                   << QStringList{"R1", "R2"};
-        QTest::newRow("empty slot left out") << QStringList{"R1", "", "S1"} << 3 << "S1"
-                                             << QStringList{"R1", "*S1"};
-        QTest::newRow("only the filled slots") << QStringList{"R1", "R2", "R3"} << 2 << "R3"
-                                               << QStringList{"R1", "R2"};
-        QTest::newRow("nine devices")
-                << QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I"} << 9 << "I"
-                << QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "*I"};
+        QTest::newRow("second marked")
+                << QStringList {"R1", "R2"} << 2 << "R2" << QStringList {"R1", "*R2"};
+        QTest::newRow("first marked")
+                << QStringList {"R1", "R2"} << 2 << "R1" << QStringList {"*R1", "R2"};
+        QTest::newRow("marking is case-sensitive")
+                << QStringList {"R1", "R2"} << 2 << "r2" << QStringList {"R1", "R2"};
+        QTest::newRow("empty slot left out")
+                << QStringList {"R1", "", "S1"} << 3 << "S1" << QStringList {"R1", "*S1"};
+        QTest::newRow("only the filled slots")
+                << QStringList {"R1", "R2", "R3"} << 2 << "R3" << QStringList {"R1", "R2"};
+        QTest::newRow("nine devices") << QStringList {"A", "B", "C", "D", "E", "F", "G", "H",
+                "I"} << 9 << "I" << QStringList {"A", "B", "C", "D", "E", "F", "G", "H", "*I"};
     }
     void deviceListMarksTheInstructionDevice()
     {
@@ -127,40 +126,90 @@ private Q_SLOTS:
         const int none = int(deviceswitch::Outcome::NoDeviceChosen);
         const int wrong = int(deviceswitch::Outcome::WrongDevice);
         const int switched = int(deviceswitch::Outcome::Switched);
-        const QList<int> upEnd{Qt::Key_Up, Qt::Key_End};
+        const QList<int> upEnd {Qt::Key_Up, Qt::Key_End};
         QTest::newRow("combo still shows devices")
-                << "devices" << "*R2" << "R2" << ">" << false << transcript << none << "-"
-                << QList<int>{} << "*R2" << "R1" << "#" << false << true;
-        QTest::newRow("combo empty") << "" << "*R2" << "R2" << ">" << false << transcript << none
-                                     << "-" << QList<int>{} << "*R2" << "R1" << "#" << false
-                                     << true;
+                << "devices"
+                << "*R2"
+                << "R2"
+                << ">" << false << transcript << none << "-" << QList<int> {} << "*R2"
+                << "R1"
+                << "#" << false << true;
+        QTest::newRow("combo empty")
+                << ""
+                << "*R2"
+                << "R2"
+                << ">" << false << transcript << none << "-" << QList<int> {} << "*R2"
+                << "R1"
+                << "#" << false << true;
         QTest::newRow("unmarked device refused")
-                << "R1" << "R1" << "R2" << ">" << false << transcript << wrong << "-"
-                << QList<int>{} << "R1" << "R1" << "#" << false << true;
+                << "R1"
+                << "R1"
+                << "R2"
+                << ">" << false << transcript << wrong << "-" << QList<int> {} << "R1"
+                << "R1"
+                << "#" << false << true;
         QTest::newRow("marked device on the command line")
-                << "*R2" << "*R2" << "R2" << ">" << false << transcript << switched
-                << transcript + "R2>\r\n" << upEnd << "R2" << "R2" << ">" << true << true;
+                << "*R2"
+                << "*R2"
+                << "R2"
+                << ">" << false << transcript << switched << transcript + "R2>\r\n"
+                << upEnd << "R2"
+                << "R2"
+                << ">" << true << true;
         QTest::newRow("same device again gains a prompt line")
-                << "*R1" << "*R1" << "R1" << "#" << false << transcript << switched
-                << transcript + "R1#\r\n" << upEnd << "R1" << "R1" << "#" << true << true;
+                << "*R1"
+                << "*R1"
+                << "R1"
+                << "#" << false << transcript << switched << transcript + "R1#\r\n"
+                << upEnd << "R1"
+                << "R1"
+                << "#" << true << true;
         QTest::newRow("S1 has no host name")
-                << "*S1" << "*S1" << "S1" << ">" << false << transcript << switched
-                << transcript + ">\r\n" << upEnd << "" << "S1" << ">" << true << true;
+                << "*S1"
+                << "*S1"
+                << "S1"
+                << ">" << false << transcript << switched << transcript + ">\r\n"
+                << upEnd << ""
+                << "S1"
+                << ">" << true << true;
         QTest::newRow("S3 with empty start prompt")
-                << "*S3" << "*S3" << "S3" << "" << false << transcript << switched
-                << transcript + "\r\n" << upEnd << "" << "S3" << "" << true << true;
+                << "*S3"
+                << "*S3"
+                << "S3"
+                << "" << false << transcript << switched << transcript + "\r\n"
+                << upEnd << ""
+                << "S3"
+                << "" << true << true;
         QTest::newRow("one-line console text")
-                << "*R2" << "*R2" << "R2" << ">" << false << "R1>" << switched
-                << "R1>\r\nR2>\r\n" << upEnd << "R2" << "R2" << ">" << true << true;
+                << "*R2"
+                << "*R2"
+                << "R2"
+                << ">" << false << "R1>" << switched << "R1>\r\nR2>\r\n"
+                << upEnd << "R2"
+                << "R2"
+                << ">" << true << true;
         QTest::newRow("S2 before the first Enter")
-                << "*S2" << "*S2" << "S2" << "#" << true << menuText << switched << "S2>"
-                << QList<int>{Qt::Key_End} << "S2" << "S2" << ">" << false << false;
+                << "*S2"
+                << "*S2"
+                << "S2"
+                << "#" << true << menuText << switched << "S2>" << QList<int> {Qt::Key_End} << "S2"
+                << "S2"
+                << ">" << false << false;
         QTest::newRow("router before the first Enter leaves the text")
-                << "*R2" << "*R2" << "R2" << "#" << true << "press enter to begin" << switched
-                << "-" << QList<int>{} << "R2" << "R2" << "#" << false << true;
+                << "*R2"
+                << "*R2"
+                << "R2"
+                << "#" << true << "press enter to begin" << switched << "-" << QList<int> {} << "R2"
+                << "R2"
+                << "#" << false << true;
         QTest::newRow("typed text with an earlier marked choice")
-                << "R9" << "*R2" << "R2" << ">" << false << transcript << switched
-                << transcript + "R2>\r\n" << upEnd << "R2" << "R2" << ">" << true << true;
+                << "R9"
+                << "*R2"
+                << "R2"
+                << ">" << false << transcript << switched << transcript + "R2>\r\n"
+                << upEnd << "R2"
+                << "R2"
+                << ">" << true << true;
     }
     void selectAndExit()
     {
@@ -188,8 +237,8 @@ private Q_SLOTS:
         lab.AwaitingFirstEnter = awaitingFirstEnter;
         lab.SwitchMenuActive = true;
 
-        const deviceswitch::Result result =
-                deviceswitch::selectAndExit(lab, comboText, consoleText);
+        const deviceswitch::Result result
+                = deviceswitch::selectAndExit(lab, comboText, consoleText);
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.consoleText.value_or(QStringLiteral("-")), newConsoleText);
         QCOMPARE(result.keys, keys);
@@ -207,11 +256,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("router") << "R1" << "R1";
-        QTest::newRow("S1") << "S1" << "";
-        QTest::newRow("S3") << "S3" << "";
-        QTest::newRow("S2 keeps its name") << "S2" << "S2";
-        QTest::newRow("lower-case s1 is a name") << "s1" << "s1";
+        QTest::newRow("router") << "R1"
+                                << "R1";
+        QTest::newRow("S1") << "S1"
+                            << "";
+        QTest::newRow("S3") << "S3"
+                            << "";
+        QTest::newRow("S2 keeps its name") << "S2"
+                                           << "S2";
+        QTest::newRow("lower-case s1 is a name") << "s1"
+                                                 << "s1";
     }
     void answerDeviceName()
     {
@@ -222,27 +276,26 @@ private Q_SLOTS:
 
     void commandLinesOfOneInstruction()
     {
-        const QList<LabRow> rows{commandRow(1, "enable", ">", 10),
-                                 commandRow(2, "show clock", "#", 11),
-                                 commandRow(3, "k", "Null", 10),
-                                 commandRow(4, "vlan 5", "null", QStringLiteral("10")),
-                                 commandRow(5, "exit", "(config)#", 10)};
+        const QList<LabRow> rows {commandRow(1, "enable", ">", 10),
+                commandRow(2, "show clock", "#", 11), commandRow(3, "k", "Null", 10),
+                commandRow(4, "vlan 5", "null", QStringLiteral("10")),
+                commandRow(5, "exit", "(config)#", 10)};
         QCOMPARE(labanswers::commandLines(QStringLiteral("R1"), 10, rows),
-                 (QStringList{"R1>enable", "R1k", "R1nullvlan 5", "R1(config)#exit"}));
-        QCOMPARE(labanswers::commandLines(QString(), 11, rows), (QStringList{"#show clock"}));
+                (QStringList {"R1>enable", "R1k", "R1nullvlan 5", "R1(config)#exit"}));
+        QCOMPARE(labanswers::commandLines(QString(), 11, rows), (QStringList {"#show clock"}));
         QVERIFY(labanswers::commandLines(QStringLiteral("R1"), 12, rows).isEmpty());
     }
 
     void answerTextsHaveHeadingAndDashes()
     {
-        QCOMPARE(labanswers::answerText(labanswers::AnswerKind::Instruction,
-                                        {"R1>enable", "R1#show clock"}),
-                 QStringLiteral("Commands to execute this Instruction:\r\n"
-                                "-------------------------------------------------\r\n"
-                                "R1>enable\r\nR1#show clock"));
+        QCOMPARE(labanswers::answerText(
+                         labanswers::AnswerKind::Instruction, {"R1>enable", "R1#show clock"}),
+                QStringLiteral("Commands to execute this Instruction:\r\n"
+                               "-------------------------------------------------\r\n"
+                               "R1>enable\r\nR1#show clock"));
         QCOMPARE(labanswers::answerText(labanswers::AnswerKind::FullSublab, {}),
-                 QStringLiteral("List of Commands corresponding to this Sublab:\r\n"
-                                "-------------------------------------------------------------"));
+                QStringLiteral("List of Commands corresponding to this Sublab:\r\n"
+                               "-------------------------------------------------------------"));
     }
 
     void flashCardHeadingMarker_data()
@@ -259,7 +312,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, heading);
         QFETCH(bool, shown);
-        const FlashCard card{QString(), heading};
+        const FlashCard card {QString(), heading};
         QCOMPARE(card.hasHeading(), shown);
     }
 };

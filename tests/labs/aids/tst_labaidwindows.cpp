@@ -52,40 +52,43 @@ public:
 QStringList labDatabaseStatements()
 {
     return {
-        "CREATE TABLE labs([index] INTEGER, labname TEXT)",
-        "CREATE TABLE sublab([index] INTEGER, sublabnane TEXT, netdiagram TEXT, ref INTEGER, "
-        "cardtext TEXT, cardheading TEXT, description TEXT)",
-        "CREATE TABLE instructions([index] INTEGER, instruction TEXT, ref INTEGER, "
-        "flashcard TEXT, extra TEXT, device TEXT)",
-        "CREATE TABLE comrestble([index] INTEGER, command TEXT, response TEXT, comprompt TEXT, "
-        "resprompt TEXT, extra TEXT, ref1 INTEGER)",
-        "INSERT INTO labs VALUES (1, 'Routing')",
-        "INSERT INTO sublab VALUES (1, 'Two routers', 'diagrams/two.png', 1, "
-        "'Static routes tell a router' || char(13) || char(10) || 'where distant networks are.',"
-        " 'Static routing', 'Connect two routers')",
-        "INSERT INTO sublab VALUES (2, 'Switch first', 'diagrams/none.png', 1, 'Menus', 'nill', "
-        "'Start on a switch')",
-        "INSERT INTO sublab VALUES (3, 'Empty heading', 'nill', 1, 'Only text', '', '')",
-        "INSERT INTO sublab VALUES (4, 'Two routers', 'diagrams/other.png', 1, 'second', 'x', "
-        "'same name')",
-        "INSERT INTO sublab VALUES (6, 'Big keys', 'nill', 1, 'nill', 'nill', '')",
-        "INSERT INTO instructions VALUES (20, 'Enable R2', 1, '', '', 'R2')",
-        "INSERT INTO instructions VALUES (10, 'Enable R1', 1, '', '', 'R1')",
-        "INSERT INTO instructions VALUES (30, 'Look around', 1, '', '', 'R1')",
-        "INSERT INTO instructions VALUES (40, 'Menu', 2, '', '', 'S1')",
-        "INSERT INTO instructions VALUES (41, 'Other switch', 2, '', '', 'S3')",
-        "INSERT INTO instructions VALUES (42, 'Third switch', 2, '', '', 'S2')",
-        "INSERT INTO instructions VALUES (40000, 'Too big', 6, '', '', 'R1')",
-        "INSERT INTO comrestble VALUES (102, 'configure terminal', 'nill', '#', '(config)#', '', "
-        "10)",
-        "INSERT INTO comrestble VALUES (101, 'enable', 'nill', '>', '#', '', 10)",
-        "INSERT INTO comrestble VALUES (202, 'show version', 'Version 1', '#', '#', '', 20)",
-        "INSERT INTO comrestble VALUES (201, 'enable', 'nill', '>', '#', '', 20)",
-        "INSERT INTO comrestble VALUES (401, 'k', 'nill', 'Null', '>', '', 40)",
-        "INSERT INTO comrestble VALUES (402, 'show vlan', 'VLAN 1', '>', '>', '', 40)",
-        "INSERT INTO comrestble VALUES (411, 'enable', 'nill', 'Null', '#', '', 41)",
-        "INSERT INTO comrestble VALUES (422, 'vlan 5', 'nill', 'null', '#', '', 42)",
-        "INSERT INTO comrestble VALUES (421, 'enable', 'nill', '>', '#', '', 42)",
+            "CREATE TABLE labs([index] INTEGER, labname TEXT)",
+            "CREATE TABLE sublab([index] INTEGER, sublabnane TEXT, netdiagram TEXT, ref INTEGER, "
+            "cardtext TEXT, cardheading TEXT, description TEXT)",
+            "CREATE TABLE instructions([index] INTEGER, instruction TEXT, ref INTEGER, "
+            "flashcard TEXT, extra TEXT, device TEXT)",
+            "CREATE TABLE comrestble([index] INTEGER, command TEXT, response TEXT, comprompt TEXT, "
+            "resprompt TEXT, extra TEXT, ref1 INTEGER)",
+            "INSERT INTO labs VALUES (1, 'Routing')",
+            "INSERT INTO sublab VALUES (1, 'Two routers', 'diagrams/two.png', 1, "
+            "'Static routes tell a router' || char(13) || char(10) || 'where distant networks "
+            "are.',"
+            " 'Static routing', 'Connect two routers')",
+            "INSERT INTO sublab VALUES (2, 'Switch first', 'diagrams/none.png', 1, 'Menus', "
+            "'nill', "
+            "'Start on a switch')",
+            "INSERT INTO sublab VALUES (3, 'Empty heading', 'nill', 1, 'Only text', '', '')",
+            "INSERT INTO sublab VALUES (4, 'Two routers', 'diagrams/other.png', 1, 'second', 'x', "
+            "'same name')",
+            "INSERT INTO sublab VALUES (6, 'Big keys', 'nill', 1, 'nill', 'nill', '')",
+            "INSERT INTO instructions VALUES (20, 'Enable R2', 1, '', '', 'R2')",
+            "INSERT INTO instructions VALUES (10, 'Enable R1', 1, '', '', 'R1')",
+            "INSERT INTO instructions VALUES (30, 'Look around', 1, '', '', 'R1')",
+            "INSERT INTO instructions VALUES (40, 'Menu', 2, '', '', 'S1')",
+            "INSERT INTO instructions VALUES (41, 'Other switch', 2, '', '', 'S3')",
+            "INSERT INTO instructions VALUES (42, 'Third switch', 2, '', '', 'S2')",
+            "INSERT INTO instructions VALUES (40000, 'Too big', 6, '', '', 'R1')",
+            "INSERT INTO comrestble VALUES (102, 'configure terminal', 'nill', '#', '(config)#', "
+            "'', "
+            "10)",
+            "INSERT INTO comrestble VALUES (101, 'enable', 'nill', '>', '#', '', 10)",
+            "INSERT INTO comrestble VALUES (202, 'show version', 'Version 1', '#', '#', '', 20)",
+            "INSERT INTO comrestble VALUES (201, 'enable', 'nill', '>', '#', '', 20)",
+            "INSERT INTO comrestble VALUES (401, 'k', 'nill', 'Null', '>', '', 40)",
+            "INSERT INTO comrestble VALUES (402, 'show vlan', 'VLAN 1', '>', '>', '', 40)",
+            "INSERT INTO comrestble VALUES (411, 'enable', 'nill', 'Null', '#', '', 41)",
+            "INSERT INTO comrestble VALUES (422, 'vlan 5', 'nill', 'null', '#', '', 42)",
+            "INSERT INTO comrestble VALUES (421, 'enable', 'nill', '>', '#', '', 42)",
     };
 }
 
@@ -182,7 +185,7 @@ private:
     void setTwoRouterExercise()
     {
         LabExercise &lab = labExercise();
-        lab = LabExercise{};
+        lab = LabExercise {};
         lab.LabDataSourceName = labDataSource;
         lab.LabDataSourcePassword = QString();
         lab.LogoPicturePath = m_logoPath;
@@ -217,8 +220,8 @@ private Q_SLOTS:
         setTwoRouterExercise();
         m_manager = std::make_unique<WindowManager>();
         registerLabAidWindows(*m_manager);
-        m_manager->registerWindow("frmLabPractise",
-                                  [](WindowManager &) { return new ConsoleDouble; });
+        m_manager->registerWindow(
+                "frmLabPractise", [](WindowManager &) { return new ConsoleDouble; });
         m_manager->registerWindow("frmMain", [](WindowManager &) { return new QWidget; });
     }
     void cleanup() { m_manager.reset(); }
@@ -236,11 +239,11 @@ private Q_SLOTS:
         QCOMPARE(diagram->size(), QSize(300, 200));
         QCOMPARE(control<QLabel>("frmLabNetDgm", "Picture1")->pixmap().size(), QSize(120, 60));
         QCOMPARE(control<QComboBox>("frmLabNetDgm", "Combo1")->currentText(),
-                 QStringLiteral("devices"));
+                QStringLiteral("devices"));
         QCOMPARE(control<QLabel>("frmLabNetDgm", "Label1")->text(),
-                 QStringLiteral("Select the Device to Configure it"));
+                QStringLiteral("Select the Device to Configure it"));
         QCOMPARE(control<QPushButton>("frmLabNetDgm", "Command1")->text(),
-                 QStringLiteral("&Select && Exit"));
+                QStringLiteral("&Select && Exit"));
         QVERIFY(Dialogs::shown().isEmpty());
     }
 
@@ -291,7 +294,7 @@ private Q_SLOTS:
         click("frmLabNetDgm", "Command1");
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown().first().text,
-                 QStringLiteral("Please select appropriate device (denoted by *)"));
+                QStringLiteral("Please select appropriate device (denoted by *)"));
         QCOMPARE(Dialogs::shown().first().title, QStringLiteral("Select Device"));
         QVERIFY(m_manager->find("frmLabNetDgm"));
         QVERIFY(console->isEnabled());
@@ -305,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(!m_manager->find("frmLabNetDgm"));
         QCOMPARE(console->text, transcript + QStringLiteral("R2>\r\n"));
-        QCOMPARE(console->keys, (QList<int>{Qt::Key_Up, Qt::Key_End}));
+        QCOMPARE(console->keys, (QList<int> {Qt::Key_Up, Qt::Key_End}));
         expectConsoleGivenBack();
         QCOMPARE(lab.ConsoleDevice, QStringLiteral("R2"));
         QCOMPARE(lab.PromptHostName, QStringLiteral("R2"));
@@ -350,7 +353,7 @@ private Q_SLOTS:
         click("frmLabNetDgm", "Command1");
         QVERIFY(!m_manager->find("frmLabNetDgm"));
         QCOMPARE(console->text, QStringLiteral("S2>"));
-        QCOMPARE(console->keys, QList<int>{Qt::Key_End});
+        QCOMPARE(console->keys, QList<int> {Qt::Key_End});
         expectConsoleGivenBack();
         QCOMPARE(lab.PromptSuffix, QStringLiteral(">"));
         QVERIFY(!lab.SwitchMenuActive);
@@ -398,9 +401,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("what");
         QTest::addColumn<bool>("staysOpen");
-        QTest::newRow("diagram") << "frmLabNetDgm" << "The network diagram" << true;
-        QTest::newRow("answer") << "frmShowAnswer" << "The answer" << false;
-        QTest::newRow("flash card") << "frmFlashCard" << "The flash card" << false;
+        QTest::newRow("diagram") << "frmLabNetDgm"
+                                 << "The network diagram" << true;
+        QTest::newRow("answer") << "frmShowAnswer"
+                                << "The answer" << false;
+        QTest::newRow("flash card") << "frmFlashCard"
+                                    << "The flash card" << false;
     }
     void unreachableDatabase()
     {
@@ -444,7 +450,8 @@ private Q_SLOTS:
         QTest::newRow("instruction without commands")
                 << "Two routers" << 3 << "R1" << instructionHeading + dashes49 << twoRoutersFull;
         QTest::newRow("switches S1, S3 and S2")
-                << "Switch first" << 1 << "S1" << instructionHeading + dashes49 + "\r\nk\r\n>show vlan"
+                << "Switch first" << 1 << "S1"
+                << instructionHeading + dashes49 + "\r\nk\r\n>show vlan"
                 << fullHeading + dashes61
                         + "\r\nk\r\n>show vlan\r\nenable\r\nS2>enable\r\nS2nullvlan 5";
     }
@@ -457,8 +464,8 @@ private Q_SLOTS:
         QFETCH(QString, fullAnswer);
         LabExercise &lab = labExercise();
         lab.CurrentSublabName = sublab;
-        lab.InstructionIndexes = sublab == "Two routers" ? QList<qint16>{10, 20, 30}
-                                                         : QList<qint16>{40, 41, 42};
+        lab.InstructionIndexes
+                = sublab == "Two routers" ? QList<qint16> {10, 20, 30} : QList<qint16> {40, 41, 42};
         lab.CurrentInstructionNumber = qint16(instructionNumber);
         lab.InstructionDevice = instructionDevice;
         // A host name set by a command does not change the device named in the answers.
@@ -569,8 +576,10 @@ private Q_SLOTS:
         QTest::newRow("heading") << "Two routers"
                                  << "Static routes tell a router\nwhere distant networks are."
                                  << true << "Static routing";
-        QTest::newRow("nill hides the heading") << "Switch first" << "Menus" << false << "";
-        QTest::newRow("empty heading is shown") << "Empty heading" << "Only text" << true << "";
+        QTest::newRow("nill hides the heading") << "Switch first"
+                                                << "Menus" << false << "";
+        QTest::newRow("empty heading is shown") << "Empty heading"
+                                                << "Only text" << true << "";
     }
     void flashCardHeading()
     {
@@ -601,7 +610,7 @@ private Q_SLOTS:
         click("frmFlashCard", "Command1");
         m_manager->show("frmFlashCard");
         QCOMPARE(control<QTextEdit>("frmFlashCard", "rtfData")->toPlainText(),
-                 QStringLiteral("Static routes tell a router\nwhere distant networks are."));
+                QStringLiteral("Static routes tell a router\nwhere distant networks are."));
         const Result<FlashCard> stored = readFlashCard(QStringLiteral("Two routers"));
         QVERIFY(stored.ok());
         QVERIFY(!stored.value().text.contains("Noted"));
