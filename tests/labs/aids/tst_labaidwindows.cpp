@@ -650,23 +650,57 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(pdf));
     }
 
-    void cancelledPrintDialogPrintsNothing()
+    void printButtonGoesThroughThePrintDialog_data()
     {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("printed"); // empty: no file at all
+        QTest::newRow("cancel prints nothing") << false << "";
+        QTest::newRow("print to a PDF file") << true << "where distant";
+    }
+    void printButtonGoesThroughThePrintDialog()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, printed);
         openConsole();
         m_manager->show("frmFlashCard");
+        auto *card = control<QTextEdit>("frmFlashCard", "rtfData");
+        QTextCursor cursor(card->document());
+        cursor.setPosition(28);
+        cursor.setPosition(42, QTextCursor::KeepAnchor);
+        card->setTextCursor(cursor);
+
+        const QString pdf = QDir::current().filePath("dialog.pdf");
         bool sawDialog = false;
-        QTimer::singleShot(0, this, [&sawDialog] {
+        bool pageChoiceOff = false;
+        bool offersPdfFile = false;
+        QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             sawDialog = true;
-            QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
-            dialog->reject();
+            pageChoiceOff = !dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            // With no printer installed the dialog offers a PDF file.
+            auto *printers = dialog->findChild<QComboBox *>("printers");
+            auto *fileName = dialog->findChild<QLineEdit *>("filename");
+            offersPdfFile = printers && fileName && printers->currentText().contains("PDF");
+            if (fileName)
+                fileName->setText(pdf);
+            if (accept && offersPdfFile)
+                dialog->accept();
+            else
+                dialog->reject();
         });
         click("frmFlashCard", "Command2");
         QVERIFY(sawDialog);
-        QVERIFY(QDir::current().entryList({"*.pdf"}, QDir::Files).isEmpty());
+        QVERIFY(pageChoiceOff);
+        QVERIFY(offersPdfFile);
         QVERIFY(Dialogs::shown().isEmpty());
+        if (printed.isEmpty()) {
+            QVERIFY(QDir::current().entryList({"*.pdf"}, QDir::Files).isEmpty());
+            return;
+        }
+        QCOMPARE(pdfText(pdf), printed);
+        QVERIFY(QFile::remove(pdf));
     }
 
     // Lab score
