@@ -93,9 +93,8 @@ void NetworkDiagramWindow::loadDiagram()
     showPictureOrNote(m_logo, lab.LogoPicturePath);
 
     LabConnection connection;
-    const Result<std::optional<LabRow>> sublab = connection.isOpen()
-            ? findSublabRow(connection, lab.CurrentSublabName)
-            : Result<std::optional<LabRow>>(connection.error());
+    // A connection that did not open reports its failure at the first scan.
+    const Result<std::optional<LabRow>> sublab = findSublabRow(connection, lab.CurrentSublabName);
     if (!sublab.ok()) {
         // Switching devices needs no diagram: the window stays usable without one.
         m_diagram->setText(QStringLiteral("The network diagram cannot be shown."));
