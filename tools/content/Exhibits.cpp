@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
@@ -266,6 +267,31 @@ QImage renderTopology(const ExhibitSource &e, bool smooth, Diagnostics &diagnost
     return image;
 }
 
+// The image with a palette when it has at most 256 colours, otherwise unchanged.
+QImage withPalette(const QImage &image)
+{
+    QHash<QRgb, int> index;
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            auto it = index.constFind(in[x]);
+            if (it == index.constEnd()) {
+                if (index.size() == 256)
+                    return image;
+                it = index.insert(in[x], int(index.size()));
+            }
+            out[x] = uchar(it.value());
+        }
+    }
+    QList<QRgb> colours(index.size());
+    for (auto it = index.cbegin(); it != index.cend(); ++it)
+        colours[it.value()] = it.key();
+    indexed.setColorTable(colours);
+    return indexed;
+}
+
 } // namespace
 
 QMap<QString, ExhibitSource> loadExhibitSources(const QString &folder, Diagnostics &diagnostics)
@@ -322,11 +348,14 @@ bool writeExhibit(const ExhibitSource &exhibit, const QString &folder, Diagnosti
         written = writeGif(image, path);
     } else {
         QImageWriter writer(path, exhibit.format.toLatin1());
-        if (exhibit.format == QLatin1String("jpeg"))
+        if (exhibit.format == QLatin1String("jpeg")) {
             writer.setQuality(85);
-        else
-            writer.setCompression(9);
-        written = writer.write(image);
+            written = writer.write(image);
+        } else {
+            // Drawings hold few colours: a palette keeps the files small.
+            writer.setQuality(0); // strongest compression
+            written = writer.write(withPalette(image));
+        }
     }
     if (!written)
         diagnostics.add(path, 0, QStringLiteral("cannot be written"));
