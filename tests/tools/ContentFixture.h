@@ -25,8 +25,8 @@ struct FixtureQuestion
 // Question i of exam n has ID n * 100 + i + 1, category i % 4, and is multiple-answer
 // (answers 1 and 3) when i % 4 == 3.
 void writeContentFixture(const QString &folder,
-                         const std::function<void(int exam, int index, FixtureQuestion &)> &tweak = {},
-                         int count = 73);
+        const std::function<void(int exam, int index, FixtureQuestion &)> &tweak = {},
+        int count = 73);
 
 // The four category names of the fixture.
 QStringList fixtureCategories();

@@ -80,41 +80,47 @@ void TestBankBuilder::buildsTheProgramsLayout()
     QVERIFY(!QFile::exists(bank + QStringLiteral(".building")));
 
     QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT count(*) FROM exam2")).toInt(), 73);
-    QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT group_concat(cat_desc, '|') FROM "
-                                                   "(SELECT cat_desc FROM cat ORDER BY rowid)"))
+    QCOMPARE(test::queryValue(bank,
+                     QStringLiteral("SELECT group_concat(cat_desc, '|') FROM "
+                                    "(SELECT cat_desc FROM cat ORDER BY rowid)"))
                      .toString(),
-             test::fixtureCategories().join(QLatin1Char('|')));
+            test::fixtureCategories().join(QLatin1Char('|')));
     QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT sl_no FROM cat WHERE cat_desc = 'OSPF'"))
                      .toInt(),
-             3);
+            3);
     // Question 4 of exam 1 (ID 104): multiple answer, answers 1 and 3, category 3.
-    QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT correctanswer1 || correctanswer2 || "
-                                                   "correctanswer3 || correctanswer4 FROM exam11 "
-                                                   "WHERE ID = 104"))
+    QCOMPARE(test::queryValue(bank,
+                     QStringLiteral("SELECT correctanswer1 || correctanswer2 || "
+                                    "correctanswer3 || correctanswer4 FROM exam11 "
+                                    "WHERE ID = 104"))
                      .toString(),
-             QStringLiteral("1010"));
-    QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT question_type FROM exam1 WHERE ID = 104"))
+            QStringLiteral("1010"));
+    QCOMPARE(
+            test::queryValue(bank, QStringLiteral("SELECT question_type FROM exam1 WHERE ID = 104"))
+                    .toString(),
+            QStringLiteral("multiple_answer"));
+    QCOMPARE(test::queryValue(bank,
+                     QStringLiteral("SELECT catid || ':' || cat_desc FROM exam1 "
+                                    "WHERE ID = 104"))
                      .toString(),
-             QStringLiteral("multiple_answer"));
-    QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT catid || ':' || cat_desc FROM exam1 "
-                                                   "WHERE ID = 104"))
-                     .toString(),
-             QStringLiteral("3:BGP"));
-    QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT sum(correctanswer1 + correctanswer2 + "
-                                                   "correctanswer3 + correctanswer4) FROM exam3"))
+            QStringLiteral("3:BGP"));
+    QCOMPARE(test::queryValue(bank,
+                     QStringLiteral("SELECT sum(correctanswer1 + correctanswer2 + "
+                                    "correctanswer3 + correctanswer4) FROM exam3"))
                      .toInt(),
-             0);
+            0);
     // Stored order is the source order, and multi-line texts use CR LF.
     QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT ID FROM exam33 ORDER BY rowid LIMIT 1"))
                      .toInt(),
-             301);
+            301);
     QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT question FROM exam1 WHERE ID = 102"))
                      .toString(),
-             QStringLiteral("Question 102?\r\nSecond line of 102."));
-    QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT test_description FROM "
-                                                   "\"Test Information\""))
+            QStringLiteral("Question 102?\r\nSecond line of 102."));
+    QCOMPARE(test::queryValue(bank,
+                     QStringLiteral("SELECT test_description FROM "
+                                    "\"Test Information\""))
                      .toString(),
-             QStringLiteral("First line.\r\n\r\nSecond paragraph."));
+            QStringLiteral("First line.\r\n\r\nSecond paragraph."));
 }
 
 void TestBankBuilder::writesExhibitsInTheirFormats()
@@ -122,10 +128,10 @@ void TestBankBuilder::writesExhibitsInTheirFormats()
     const QString bank = buildValid();
     QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT diagram1 FROM exam22 WHERE ID = 201"))
                      .toString(),
-             QStringLiteral("exhibits/diagram.gif"));
+            QStringLiteral("exhibits/diagram.gif"));
     QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT diagram1 FROM exam1 WHERE ID = 102"))
                      .toString(),
-             QStringLiteral("exhibits/table.jpg"));
+            QStringLiteral("exhibits/table.jpg"));
     const QDir run(QFileInfo(bank).absolutePath());
     QImageReader gif(run.filePath(QStringLiteral("exhibits/diagram.gif")));
     QCOMPARE(gif.format(), QByteArray("gif"));
@@ -157,44 +163,41 @@ void TestBankBuilder::sourceProblems_data()
                    if (exam == 3 && i == 5)
                        q.correct = {false, false, false, false};
                })
-            << 73 << "exam3.txt:" << "exam3, question 306: a single_answer question has exactly "
-                                     "one correct answer; the key marks 0";
+            << 73 << "exam3.txt:"
+            << "exam3, question 306: a single_answer question has exactly "
+               "one correct answer; the key marks 0";
     QTest::newRow("category missing from an exam")
             << Tweak([](int exam, int, FixtureQuestion &q) {
                    if (exam == 2 && q.category == QLatin1String("BGP"))
                        q.category = QStringLiteral("OSPF");
                })
-            << 73 << "exam2.txt" << "exam2: has no question in category 3 (\"BGP\")";
-    QTest::newRow("unknown category")
-            << Tweak([](int exam, int i, FixtureQuestion &q) {
-                   if (exam == 1 && i == 6)
-                       q.category = QStringLiteral("Nope");
-               })
-            << 73 << "exam1.txt:" << "question 107: category \"Nope\" is not listed";
-    QTest::newRow("unknown exhibit")
-            << Tweak([](int exam, int i, FixtureQuestion &q) {
-                   if (exam == 2 && i == 8)
-                       q.exhibit = QStringLiteral("missing");
-               })
-            << 73 << "exam2.txt:" << "question 209: exhibit \"missing\" has no source";
-    QTest::newRow("five answers")
-            << Tweak([](int exam, int i, FixtureQuestion &q) {
-                   if (exam == 1 && i == 9)
-                       q.extraLines << QStringLiteral("[ ] a fifth answer");
-               })
-            << 73 << "exam1.txt:" << "question 110: has 5 answers; a question has four";
-    QTest::newRow("bad type")
-            << Tweak([](int exam, int i, FixtureQuestion &q) {
-                   if (exam == 1 && i == 2)
-                       q.type = QStringLiteral("several");
-               })
-            << 73 << "exam1.txt:" << "question 103: \"type:\" must be single or multiple";
-    QTest::newRow("ID twice")
-            << Tweak([](int exam, int i, FixtureQuestion &q) {
-                   if (exam == 2 && i == 10)
-                       q.id = 201;
-               })
-            << 73 << "exam2.txt:" << "question 201 is given twice (first at line";
+            << 73 << "exam2.txt"
+            << "exam2: has no question in category 3 (\"BGP\")";
+    QTest::newRow("unknown category") << Tweak([](int exam, int i, FixtureQuestion &q) {
+        if (exam == 1 && i == 6)
+            q.category = QStringLiteral("Nope");
+    }) << 73 << "exam1.txt:"
+                                      << "question 107: category \"Nope\" is not listed";
+    QTest::newRow("unknown exhibit") << Tweak([](int exam, int i, FixtureQuestion &q) {
+        if (exam == 2 && i == 8)
+            q.exhibit = QStringLiteral("missing");
+    }) << 73 << "exam2.txt:"
+                                     << "question 209: exhibit \"missing\" has no source";
+    QTest::newRow("five answers") << Tweak([](int exam, int i, FixtureQuestion &q) {
+        if (exam == 1 && i == 9)
+            q.extraLines << QStringLiteral("[ ] a fifth answer");
+    }) << 73 << "exam1.txt:"
+                                  << "question 110: has 5 answers; a question has four";
+    QTest::newRow("bad type") << Tweak([](int exam, int i, FixtureQuestion &q) {
+        if (exam == 1 && i == 2)
+            q.type = QStringLiteral("several");
+    }) << 73 << "exam1.txt:"
+                              << "question 103: \"type:\" must be single or multiple";
+    QTest::newRow("ID twice") << Tweak([](int exam, int i, FixtureQuestion &q) {
+        if (exam == 2 && i == 10)
+            q.id = 201;
+    }) << 73 << "exam2.txt:"
+                              << "question 201 is given twice (first at line";
     QTest::newRow("choose count disagrees with the key")
             << Tweak([](int exam, int i, FixtureQuestion &q) {
                    if (exam == 1 && i == 3)
@@ -207,19 +210,20 @@ void TestBankBuilder::sourceProblems_data()
                    if (exam == 1 && i == 7)
                        q.question = QStringLiteral("Which ones?");
                })
-            << 73 << "exam1.txt:" << "question 108: a multiple-answer question says how many";
+            << 73 << "exam1.txt:"
+            << "question 108: a multiple-answer question says how many";
     QTest::newRow("single answer with choose count")
             << Tweak([](int exam, int i, FixtureQuestion &q) {
                    if (exam == 1 && i == 0)
                        q.question = QStringLiteral("Which one? (Choose two.)");
                })
-            << 73 << "exam1.txt:" << "question 101: a single-answer question must not say";
-    QTest::newRow("unknown field")
-            << Tweak([](int exam, int i, FixtureQuestion &q) {
-                   if (exam == 1 && i == 11)
-                       q.extraLines << QStringLiteral("colour: red");
-               })
-            << 73 << "exam1.txt:" << "question 112: unknown field \"colour\"";
+            << 73 << "exam1.txt:"
+            << "question 101: a single-answer question must not say";
+    QTest::newRow("unknown field") << Tweak([](int exam, int i, FixtureQuestion &q) {
+        if (exam == 1 && i == 11)
+            q.extraLines << QStringLiteral("colour: red");
+    }) << 73 << "exam1.txt:"
+                                   << "question 112: unknown field \"colour\"";
     QTest::newRow("false computed claim")
             << Tweak([](int exam, int i, FixtureQuestion &q) {
                    if (exam == 3 && i == 12)
@@ -233,13 +237,13 @@ void TestBankBuilder::sourceProblems_data()
                    if (exam == 1 && i == 12)
                        q.extraLines << QStringLiteral("check: hosts /26 = 62");
                })
-            << 73 << "exam1.txt:" << "question 113: the checked value 62 appears in no correct answer";
-    QTest::newRow("unreadable claim")
-            << Tweak([](int exam, int i, FixtureQuestion &q) {
-                   if (exam == 2 && i == 12)
-                       q.extraLines << QStringLiteral("fact: teleport 10.0.0.1 = yes");
-               })
-            << 73 << "exam2.txt:" << "question 213: unknown claim function \"teleport\"";
+            << 73 << "exam1.txt:"
+            << "question 113: the checked value 62 appears in no correct answer";
+    QTest::newRow("unreadable claim") << Tweak([](int exam, int i, FixtureQuestion &q) {
+        if (exam == 2 && i == 12)
+            q.extraLines << QStringLiteral("fact: teleport 10.0.0.1 = yes");
+    }) << 73 << "exam2.txt:"
+                                      << "question 213: unknown claim function \"teleport\"";
 }
 
 void TestBankBuilder::sourceProblems()
@@ -276,8 +280,10 @@ void TestBankBuilder::failedBuildLeavesTheBankAlone()
     test::writeContentFixture(m_dir->filePath(QStringLiteral("content")));
     Diagnostics again;
     QVERIFY2(buildBankFromFolder(m_dir->filePath(QStringLiteral("content")), bank, again),
-             qPrintable(joined(again.messages())));
-    QCOMPARE(test::queryValue(bank, QStringLiteral("SELECT sum(correctanswer1) FROM exam1")).toInt(), 0);
+            qPrintable(joined(again.messages())));
+    QCOMPARE(
+            test::queryValue(bank, QStringLiteral("SELECT sum(correctanswer1) FROM exam1")).toInt(),
+            0);
 }
 
 void TestBankBuilder::checkerRules_data()
@@ -285,69 +291,70 @@ void TestBankBuilder::checkerRules_data()
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("question without key row")
-            << QStringList{"DELETE FROM exam11 WHERE ID = 105"}
-            << "exam1, question 105: has no key row in exam11";
+    QTest::newRow("question without key row") << QStringList {"DELETE FROM exam11 WHERE ID = 105"}
+                                              << "exam1, question 105: has no key row in exam11";
     QTest::newRow("key row without question")
-            << QStringList{"DELETE FROM exam2 WHERE ID = 210"}
+            << QStringList {"DELETE FROM exam2 WHERE ID = 210"}
             << "exam22, question 210: has no question row in exam2";
-    QTest::newRow("too few questions") << QStringList{"DELETE FROM exam3 WHERE ID = 373"}
+    QTest::newRow("too few questions") << QStringList {"DELETE FROM exam3 WHERE ID = 373"}
                                        << "exam3: holds 72 questions; an exam has exactly 73";
     QTest::newRow("Yes/No as text")
-            << QStringList{"PRAGMA ignore_check_constraints = ON",
-                           "UPDATE exam22 SET correctanswer2 = 'Yes' WHERE ID = 202"}
+            << QStringList {"PRAGMA ignore_check_constraints = ON",
+                       "UPDATE exam22 SET correctanswer2 = 'Yes' WHERE ID = 202"}
             << "exam22, question 202: correctanswer2 holds \"Yes\"; Yes/No columns hold 0 or 1";
-    QTest::newRow("Yes/No as -1")
-            << QStringList{"PRAGMA ignore_check_constraints = ON",
-                           "UPDATE exam1 SET correctanswer4 = -1 WHERE ID = 120"}
-            << "exam1, question 120: correctanswer4 holds \"-1\"";
+    QTest::newRow("Yes/No as -1") << QStringList {"PRAGMA ignore_check_constraints = ON",
+            "UPDATE exam1 SET correctanswer4 = -1 WHERE ID = 120"}
+                                  << "exam1, question 120: correctanswer4 holds \"-1\"";
     QTest::newRow("marks left from an exam")
-            << QStringList{"UPDATE exam2 SET correctanswer3 = 1 WHERE ID = 203"}
+            << QStringList {"UPDATE exam2 SET correctanswer3 = 1 WHERE ID = 203"}
             << "exam2, question 203: correctanswer3 is marked; between exams every mark is No";
     QTest::newRow("multiple answer with one correct")
-            << QStringList{"UPDATE exam33 SET correctanswer3 = 0 WHERE ID = 304"}
+            << QStringList {"UPDATE exam33 SET correctanswer3 = 0 WHERE ID = 304"}
             << "exam3, question 304: a multiple-answer question (type \"multiple_answer\") has at "
                "least two correct answers; the key marks 1";
     QTest::newRow("empty type counts as multiple")
-            << QStringList{"UPDATE exam1 SET question_type = '' WHERE ID = 101",
-                           "UPDATE exam11 SET question_type = '' WHERE ID = 101"}
+            << QStringList {"UPDATE exam1 SET question_type = '' WHERE ID = 101",
+                       "UPDATE exam11 SET question_type = '' WHERE ID = 101"}
             << "exam1, question 101: a multiple-answer question (type \"\") has at least two";
-    QTest::newRow("no categories") << QStringList{"DELETE FROM cat"}
+    QTest::newRow("no categories") << QStringList {"DELETE FROM cat"}
                                    << "cat: holds 0 categories; the score sheet needs 1 to 10";
-    QTest::newRow("eleven categories")
-            << QStringList{"INSERT INTO cat SELECT sl_no + 4, cat_desc || ' b' FROM cat",
-                           "INSERT INTO cat SELECT sl_no + 8, cat_desc || ' c' FROM cat WHERE sl_no < 4"}
-            << "cat: holds 11 categories";
-    QTest::newRow("category without name") << QStringList{"UPDATE cat SET cat_desc = ' ' WHERE sl_no = 2"}
-                                           << "cat: category 1 (row 2) has no name in cat_desc";
+    QTest::newRow("eleven categories") << QStringList {"INSERT INTO cat SELECT sl_no + 4, cat_desc "
+                                                       "|| ' b' FROM cat",
+            "INSERT INTO cat SELECT sl_no + 8, cat_desc || ' c' FROM cat WHERE sl_no < 4"}
+                                       << "cat: holds 11 categories";
+    QTest::newRow("category without name")
+            << QStringList {"UPDATE cat SET cat_desc = ' ' WHERE sl_no = 2"}
+            << "cat: category 1 (row 2) has no name in cat_desc";
     QTest::newRow("category empty in an exam")
-            << QStringList{"INSERT INTO cat VALUES (5, 'Extra')"}
+            << QStringList {"INSERT INTO cat VALUES (5, 'Extra')"}
             << "exam1: has no question in category 4 (\"Extra\")";
     QTest::newRow("cat_desc differs from the category")
-            << QStringList{"UPDATE exam1 SET cat_desc = 'Other' WHERE ID = 102"}
+            << QStringList {"UPDATE exam1 SET cat_desc = 'Other' WHERE ID = 102"}
             << "exam1, question 102: cat_desc \"Other\" differs from the name of category 1, "
                "\"Static routing\"";
-    QTest::newRow("cat_desc empty") << QStringList{"UPDATE exam2 SET cat_desc = NULL WHERE ID = 202"}
-                                    << "exam2, question 202: cat_desc \"\" differs";
-    QTest::newRow("catid outside cat") << QStringList{"UPDATE exam1 SET catid = 7 WHERE ID = 103"}
+    QTest::newRow("cat_desc empty")
+            << QStringList {"UPDATE exam2 SET cat_desc = NULL WHERE ID = 202"}
+            << "exam2, question 202: cat_desc \"\" differs";
+    QTest::newRow("catid outside cat") << QStringList {"UPDATE exam1 SET catid = 7 WHERE ID = 103"}
                                        << "exam1, question 103: catid \"7\" names no row of cat";
     QTest::newRow("texts differ from the key")
-            << QStringList{"UPDATE exam11 SET answer2 = 'x' WHERE ID = 110"}
+            << QStringList {"UPDATE exam11 SET answer2 = 'x' WHERE ID = 110"}
             << "exam1, question 110: answer2 differs between exam1 and exam11";
     QTest::newRow("empty explanation")
-            << QStringList{"UPDATE exam3 SET explanation = '' WHERE ID = 310",
-                           "UPDATE exam33 SET explanation = '' WHERE ID = 310"}
+            << QStringList {"UPDATE exam3 SET explanation = '' WHERE ID = 310",
+                       "UPDATE exam33 SET explanation = '' WHERE ID = 310"}
             << "exam3, question 310: explanation is empty";
     QTest::newRow("exhibit outside the working folder")
-            << QStringList{"UPDATE exam1 SET diagram1 = '../x.png' WHERE ID = 105",
-                           "UPDATE exam11 SET diagram1 = '../x.png' WHERE ID = 105"}
+            << QStringList {"UPDATE exam1 SET diagram1 = '../x.png' WHERE ID = 105",
+                       "UPDATE exam11 SET diagram1 = '../x.png' WHERE ID = 105"}
             << "exam1, question 105: exhibit \"../x.png\" must be a path inside the working folder";
-    QTest::newRow("no test information") << QStringList{"DELETE FROM \"Test Information\""}
-                                         << "Test Information: is empty";
-    QTest::newRow("empty disclaimer") << QStringList{"UPDATE \"Test Information\" SET test_disclaimer = ''"}
-                                      << "Test Information: test_disclaimer is empty";
-    QTest::newRow("missing table") << QStringList{"DROP TABLE cat_scores"}
-                                   << "has no table \"cat_scores\"";
+    QTest::newRow("no test information")
+            << QStringList {"DELETE FROM \"Test Information\""} << "Test Information: is empty";
+    QTest::newRow("empty disclaimer")
+            << QStringList {"UPDATE \"Test Information\" SET test_disclaimer = ''"}
+            << "Test Information: test_disclaimer is empty";
+    QTest::newRow("missing table")
+            << QStringList {"DROP TABLE cat_scores"} << "has no table \"cat_scores\"";
 }
 
 void TestBankBuilder::checkerRules()
@@ -359,8 +366,8 @@ void TestBankBuilder::checkerRules()
     QVERIFY(test::runStatements(bank, statements));
     const QStringList texts = issueTexts(checkBank(bank));
     QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
-                         [&](const QString &t) { return t.contains(message); }),
-             qPrintable(joined(texts)));
+                     [&](const QString &t) { return t.contains(message); }),
+            qPrintable(joined(texts)));
 }
 
 void TestBankBuilder::checkerReportsMissingExhibits()
@@ -375,10 +382,10 @@ void TestBankBuilder::checkerReportsMissingExhibits()
     const QStringList texts = issueTexts(checkBank(bank));
     QVERIFY2(texts.contains(QStringLiteral(
                      "exam2, question 201: exhibit file \"exhibits/diagram.gif\" does not exist")),
-             qPrintable(joined(texts)));
+            qPrintable(joined(texts)));
     QVERIFY2(texts.contains(QStringLiteral("exam3, question 302: exhibit file "
                                            "\"exhibits/table.jpg\" is not a readable picture")),
-             qPrintable(joined(texts)));
+            qPrintable(joined(texts)));
 }
 
 void TestBankBuilder::checkerRefusesWhatIsNoBank()

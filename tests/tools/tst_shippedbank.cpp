@@ -40,7 +40,7 @@ void TestShippedBank::initTestCase()
     m_bank = m_folder->filePath(questionBankFileName());
     Diagnostics d;
     QVERIFY2(buildBankFromFolder(QStringLiteral(VORNPRO_CONTENT_DIR), m_bank, d),
-             qPrintable(d.messages().join(QLatin1Char('\n'))));
+            qPrintable(d.messages().join(QLatin1Char('\n'))));
 }
 
 void TestShippedBank::passesTheChecker()
@@ -68,12 +68,13 @@ void TestShippedBank::hasTheShapeOfThreeExams()
     };
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1")), 73);
     // At least a quarter of the questions have several correct answers.
-    QVERIFY(count(QStringLiteral("SELECT count(*) FROM %2 WHERE question_type <> 'single_answer'")) * 4
+    QVERIFY(count(QStringLiteral("SELECT count(*) FROM %2 WHERE question_type <> 'single_answer'"))
+                    * 4
             >= 73);
     QVERIFY(count(QStringLiteral("SELECT count(*) FROM %1 WHERE diagram1 <> ''")) >= 10);
     QVERIFY(count(QStringLiteral("SELECT count(DISTINCT catid) FROM %1")) >= 6);
     QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT catid) FROM %1")),
-             count(QStringLiteral("SELECT count(*) FROM cat")));
+            count(QStringLiteral("SELECT count(*) FROM cat")));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE length(explanation) < 80")), 0);
 }
 
@@ -132,13 +133,14 @@ void TestShippedBank::runsAWholeExamThroughTheStatements()
         key.addBindValue(order.at(k));
         QVERIFY(key.exec() && key.next());
         statements::Marks marks = {key.value(0).toBool(), key.value(1).toBool(),
-                                   key.value(2).toBool(), key.value(3).toBool()};
+                key.value(2).toBool(), key.value(3).toBool()};
         if (k < 16) {
             marks[0] = !marks[0];
-            const int category = test::queryValue(m_bank, QStringLiteral("SELECT catid FROM %1 "
-                                                                         "WHERE ID = %2")
-                                                                  .arg(tables.examTable)
-                                                                  .arg(order.at(k)))
+            const int category = test::queryValue(m_bank,
+                    QStringLiteral("SELECT catid FROM %1 "
+                                   "WHERE ID = %2")
+                            .arg(tables.examTable)
+                            .arg(order.at(k)))
                                          .toInt();
             ++wrongPerCategory[category];
         }
@@ -162,7 +164,8 @@ void TestShippedBank::runsAWholeExamThroughTheStatements()
         const int correct = statements::countCorrectInCategory(db, tables, c).value();
         QVERIFY2(total > 0, qPrintable(QStringLiteral("category %1 is empty").arg(c)));
         QCOMPARE(total - correct, wrongPerCategory.value(c));
-        QVERIFY(!statements::appendCategoryScore(db, total, correct, correct * 100 / total).isError());
+        QVERIFY(!statements::appendCategoryScore(db, total, correct, correct * 100 / total)
+                         .isError());
         totalQuestions += total;
         totalCorrect += correct;
     }

@@ -26,7 +26,8 @@ class Writer
 {
 public:
     explicit Writer(QSqlDatabase &db, Diagnostics &diagnostics)
-        : m_db(db), m_diagnostics(diagnostics)
+        : m_db(db)
+        , m_diagnostics(diagnostics)
     {
     }
 
@@ -54,15 +55,16 @@ public:
         for (const QString &sql : questionBankSchemaStatements())
             ok = ok && run(sql);
         for (int i = 0; i < content.categories.size(); ++i)
-            ok = ok && run(QStringLiteral("INSERT INTO cat (sl_no, cat_desc) VALUES (?, ?)"),
-                           {i + 1, content.categories.at(i)});
+            ok = ok
+                    && run(QStringLiteral("INSERT INTO cat (sl_no, cat_desc) VALUES (?, ?)"),
+                            {i + 1, content.categories.at(i)});
         const TestInformation &info = content.information;
         ok = ok
                 && run(QStringLiteral("INSERT INTO \"Test Information\" (test_name, author_name, "
                                       "copyright_date, test_description, test_disclaimer, "
                                       "number_of_questions) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {info.name, info.author, info.copyrightDate, stored(info.description),
-                        stored(info.disclaimer), info.numberOfQuestions});
+                        {info.name, info.author, info.copyrightDate, stored(info.description),
+                                stored(info.disclaimer), info.numberOfQuestions});
         for (const ExamSource &exam : content.exams) {
             const ExamTables tables = examTables(exam.exam);
             for (const SourceQuestion &q : exam.questions)
@@ -78,28 +80,22 @@ public:
 private:
     bool writeQuestion(const ExamTables &tables, const SourceQuestion &q)
     {
-        const QVariantList common = {q.id,
-                                     stored(q.question),
-                                     stored(q.answers[0]),
-                                     stored(q.answers[1]),
-                                     stored(q.answers[2]),
-                                     stored(q.answers[3]),
-                                     q.questionType,
-                                     q.diagram,
-                                     stored(q.explanation)};
+        const QVariantList common = {q.id, stored(q.question), stored(q.answers[0]),
+                stored(q.answers[1]), stored(q.answers[2]), stored(q.answers[3]), q.questionType,
+                q.diagram, stored(q.explanation)};
         const QString columns = QStringLiteral("ID, question, answer1, answer2, answer3, answer4, "
                                                "question_type, diagram1, explanation");
         return run(QStringLiteral("INSERT INTO %1 (%2, catid, cat_desc) VALUES "
                                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(tables.examTable, columns),
-                   common + QVariantList{q.categoryNumber, q.category})
+                               .arg(tables.examTable, columns),
+                       common + QVariantList {q.categoryNumber, q.category})
                 && run(QStringLiteral("INSERT INTO %1 (%2, correctanswer1, correctanswer2, "
                                       "correctanswer3, correctanswer4) VALUES "
                                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                               .arg(tables.keyTable, columns),
-                       common
-                               + QVariantList{int(q.correct[0]), int(q.correct[1]),
-                                              int(q.correct[2]), int(q.correct[3])});
+                                .arg(tables.keyTable, columns),
+                        common
+                                + QVariantList {int(q.correct[0]), int(q.correct[1]),
+                                        int(q.correct[2]), int(q.correct[3])});
     }
 
     QSqlDatabase &m_db;
@@ -114,7 +110,8 @@ bool writeDatabase(const ContentSource &content, const QString &path, Diagnostic
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open())
-            diagnostics.add(path, 0, QStringLiteral("cannot be created: %1").arg(db.lastError().text()));
+            diagnostics.add(
+                    path, 0, QStringLiteral("cannot be created: %1").arg(db.lastError().text()));
         else
             ok = Writer(db, diagnostics).writeAll(content);
         db.close();
@@ -173,7 +170,7 @@ bool buildBank(const ContentSource &content, const QString &outPath, Diagnostics
         return false;
     }
     if ((out.exists() && !QFile::remove(out.absoluteFilePath()))
-        || !QFile::rename(building, out.absoluteFilePath())) {
+            || !QFile::rename(building, out.absoluteFilePath())) {
         diagnostics.add(outPath, 0, QStringLiteral("cannot be replaced"));
         QFile::remove(building);
         return false;
@@ -181,8 +178,8 @@ bool buildBank(const ContentSource &content, const QString &outPath, Diagnostics
     return true;
 }
 
-bool buildBankFromFolder(const QString &contentFolder, const QString &outPath,
-                         Diagnostics &diagnostics)
+bool buildBankFromFolder(
+        const QString &contentFolder, const QString &outPath, Diagnostics &diagnostics)
 {
     const ContentSource content = loadContent(contentFolder, diagnostics);
     if (!diagnostics.isEmpty())

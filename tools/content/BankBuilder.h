@@ -15,7 +15,7 @@ namespace vornpro::content {
 bool buildBank(const ContentSource &content, const QString &outPath, Diagnostics &diagnostics);
 
 // Reads the content folder and builds the bank from it.
-bool buildBankFromFolder(const QString &contentFolder, const QString &outPath,
-                         Diagnostics &diagnostics);
+bool buildBankFromFolder(
+        const QString &contentFolder, const QString &outPath, Diagnostics &diagnostics);
 
 } // namespace vornpro::content

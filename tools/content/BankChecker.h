@@ -7,8 +7,8 @@ namespace vornpro::content {
 
 struct BankIssue
 {
-    QString table;  // empty for a problem of the whole file
-    qint32 id = 0;  // the question, when the issue is about one
+    QString table; // empty for a problem of the whole file
+    qint32 id = 0; // the question, when the issue is about one
     bool aboutQuestion = false;
     QString message;
 

@@ -72,13 +72,13 @@ std::optional<Prefix4> parsePrefix4(const QString &text, bool hostAllowed = fals
         const auto a = parseIpv4(text);
         if (!a || !hostAllowed)
             return std::nullopt;
-        return Prefix4{*a, 32};
+        return Prefix4 {*a, 32};
     }
     const auto a = parseIpv4(text.left(slash));
     const auto length = parseLength(text.mid(slash + 1), 32);
     if (!a || !length)
         return std::nullopt;
-    return Prefix4{*a, *length};
+    return Prefix4 {*a, *length};
 }
 
 // "/len" or a dotted mask with contiguous ones.
@@ -189,8 +189,8 @@ QString ipv6Expanded(const QHostAddress &address)
     const Q_IPV6ADDR bytes = address.toIPv6Address();
     QStringList groups;
     for (int i = 0; i < 8; ++i)
-        groups << QStringLiteral("%1").arg((bytes[2 * i] << 8) | bytes[2 * i + 1], 4, 16,
-                                           QLatin1Char('0'));
+        groups << QStringLiteral("%1").arg(
+                (bytes[2 * i] << 8) | bytes[2 * i + 1], 4, 16, QLatin1Char('0'));
     return groups.join(QLatin1Char(':'));
 }
 
@@ -231,254 +231,274 @@ Result<QString> needLength(const QStringList &args, const std::function<QString(
 const std::map<QString, Function> &functions()
 {
     static const std::map<QString, Function> table = {
-        {QStringLiteral("network"),
-         [](const QStringList &a) {
-             return needPrefix(a, [](Prefix4 p) { return prefixText(p.address, p.length); });
-         }},
-        {QStringLiteral("broadcast"),
-         [](const QStringList &a) {
-             return needPrefix(a, [](Prefix4 p) { return ipv4Text(p.address | ~maskOf(p.length)); });
-         }},
-        {QStringLiteral("first-host"),
-         [](const QStringList &a) {
-             return needPrefix(a, [](Prefix4 p) {
-                 const quint32 net = p.address & maskOf(p.length);
-                 return ipv4Text(p.length >= 31 ? net : net + 1);
-             });
-         }},
-        {QStringLiteral("last-host"),
-         [](const QStringList &a) {
-             return needPrefix(a, [](Prefix4 p) {
-                 const quint32 last = p.address | ~maskOf(p.length);
-                 return ipv4Text(p.length >= 31 ? last : last - 1);
-             });
-         }},
-        {QStringLiteral("hosts"),
-         [](const QStringList &a) {
-             return needLength(a, [](int l) { return QString::number(usableHosts(l)); });
-         }},
-        {QStringLiteral("mask"),
-         [](const QStringList &a) {
-             return needLength(a, [](int l) { return ipv4Text(maskOf(l)); });
-         }},
-        {QStringLiteral("prefix"),
-         [](const QStringList &a) {
-             return needLength(a, [](int l) { return QStringLiteral("/%1").arg(l); });
-         }},
-        {QStringLiteral("wildcard"),
-         [](const QStringList &a) {
-             return needLength(a, [](int l) { return ipv4Text(~maskOf(l)); });
-         }},
-        {QStringLiteral("subnets"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto from = a.size() == 2 ? parseLengthOrMask(a.at(0)) : std::nullopt;
-             const auto to = a.size() == 2 ? parseLengthOrMask(a.at(1)) : std::nullopt;
-             if (!from || !to || *to < *from)
-                 return bad(QStringLiteral("expects two prefix lengths /a /b with b >= a"));
-             return QString::number(quint64(1) << (*to - *from));
-         }},
-        {QStringLiteral("prefix-for-hosts"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto n = a.size() == 1 ? parseNumber(a.first()) : std::nullopt;
-             if (!n || *n < 1)
-                 return bad(QStringLiteral("expects a number of hosts"));
-             for (int l = 32; l >= 0; --l) {
-                 if (qint64(usableHosts(l)) >= *n)
-                     return QStringLiteral("/%1").arg(l);
-             }
-             return bad(QStringLiteral("no IPv4 prefix holds that many hosts"));
-         }},
-        {QStringLiteral("summary"),
-         [](const QStringList &a) -> Result<QString> {
-             if (a.isEmpty())
-                 return bad(QStringLiteral("expects one or more prefixes"));
-             QList<Prefix4> prefixes;
-             for (const QString &s : a) {
-                 const auto p = parsePrefix4(s, true);
-                 if (!p)
-                     return bad(QStringLiteral("\"%1\" is not an IPv4 prefix").arg(s));
-                 prefixes << *p;
-             }
-             for (int l = 32; l >= 0; --l) {
-                 const quint32 net = prefixes.first().address & maskOf(l);
-                 bool covers = true;
-                 for (const Prefix4 &p : prefixes)
-                     covers = covers && p.length >= l && (p.address & maskOf(l)) == net;
-                 if (covers)
-                     return prefixText(net, l);
-             }
-             return prefixText(0, 0);
-         }},
-        {QStringLiteral("contains"),
-         [](const QStringList &a) -> Result<QString> {
-             if (a.size() != 2)
-                 return bad(QStringLiteral("expects a prefix and an address or prefix"));
-             const auto outer = QHostAddress::parseSubnet(a.at(0));
-             QString inner = a.at(1);
-             int innerLength = -1;
-             if (const int slash = inner.indexOf(QLatin1Char('/')); slash >= 0) {
-                 innerLength = inner.mid(slash + 1).toInt();
-                 inner = inner.left(slash);
-             }
-             QHostAddress x;
-             if (outer.first.isNull() || !x.setAddress(inner))
-                 return bad(QStringLiteral("cannot read \"%1\" or \"%2\"").arg(a.at(0), a.at(1)));
-             const bool inside = x.isInSubnet(outer)
-                     && (innerLength < 0 || innerLength >= outer.second);
-             return yesNo(inside);
-         }},
-        {QStringLiteral("wildcard-match"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto base = a.size() == 3 ? parseIpv4(a.at(0)) : std::nullopt;
-             const auto wild = a.size() == 3 ? parseIpv4(a.at(1)) : std::nullopt;
-             const auto x = a.size() == 3 ? parseIpv4(a.at(2)) : std::nullopt;
-             if (!base || !wild || !x)
-                 return bad(QStringLiteral("expects an address, a wildcard and an address"));
-             return yesNo(((*base ^ *x) & ~*wild) == 0);
-         }},
-        {QStringLiteral("prefix-match"),
-         [](const QStringList &a) -> Result<QString> {
-             if (a.size() < 2 || a.size() % 2 != 0)
-                 return bad(QStringLiteral("expects X P [ge n] [le m]"));
-             const auto x = parsePrefix4(a.at(0));
-             const auto p = parsePrefix4(a.at(1));
-             if (!x || !p)
-                 return bad(QStringLiteral("expects two IPv4 prefixes"));
-             int ge = p->length, le = p->length;
-             bool hasGe = false, hasLe = false;
-             for (int i = 2; i < a.size(); i += 2) {
-                 const auto n = parseLength(a.at(i + 1), 32);
-                 if (!n)
-                     return bad(QStringLiteral("\"%1\" is not a prefix length").arg(a.at(i + 1)));
-                 if (a.at(i) == QLatin1String("ge")) {
-                     ge = *n;
-                     hasGe = true;
-                 } else if (a.at(i) == QLatin1String("le")) {
-                     le = *n;
-                     hasLe = true;
-                 } else {
-                     return bad(QStringLiteral("expects ge or le, found \"%1\"").arg(a.at(i)));
-                 }
-             }
-             // A prefix-list entry with only "ge n" matches up to /32; with only "le m" it
-             // starts at the entry's own length.
-             if (hasGe && !hasLe)
-                 le = 32;
-             const bool inside = x->length >= p->length
-                     && (x->address & maskOf(p->length)) == (p->address & maskOf(p->length));
-             return yesNo(inside && x->length >= ge && x->length <= le);
-         }},
-        {QStringLiteral("longest-match"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto x = a.size() >= 2 ? parseIpv4(a.first()) : std::nullopt;
-             if (!x)
-                 return bad(QStringLiteral("expects an address and one or more prefixes"));
-             QString best = QStringLiteral("none");
-             int bestLength = -1;
-             for (int i = 1; i < a.size(); ++i) {
-                 const auto p = parsePrefix4(a.at(i));
-                 if (!p)
-                     return bad(QStringLiteral("\"%1\" is not an IPv4 prefix").arg(a.at(i)));
-                 if ((*x & maskOf(p->length)) == (p->address & maskOf(p->length))
-                     && p->length > bestLength) {
-                     best = a.at(i);
-                     bestLength = p->length;
-                 }
-             }
-             return best;
-         }},
-        {QStringLiteral("ipv6-compress"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto x = a.size() == 1 ? parseIpv6(a.first()) : std::nullopt;
-             if (!x)
-                 return bad(QStringLiteral("expects one IPv6 address"));
-             return ipv6Compressed(*x);
-         }},
-        {QStringLiteral("ipv6-expand"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto x = a.size() == 1 ? parseIpv6(a.first()) : std::nullopt;
-             if (!x)
-                 return bad(QStringLiteral("expects one IPv6 address"));
-             return ipv6Expanded(*x);
-         }},
-        {QStringLiteral("ipv6-network"),
-         [](const QStringList &a) -> Result<QString> {
-             const int slash = a.size() == 1 ? a.first().indexOf(QLatin1Char('/')) : -1;
-             const auto x = slash > 0 ? parseIpv6(a.first().left(slash)) : std::nullopt;
-             const auto length = slash > 0 ? parseLength(a.first().mid(slash + 1), 128)
-                                           : std::nullopt;
-             if (!x || !length)
-                 return bad(QStringLiteral("expects one IPv6 prefix A/len"));
-             return QStringLiteral("%1/%2").arg(ipv6Compressed(ipv6Masked(*x, *length))).arg(*length);
-         }},
-        {QStringLiteral("ipv6-solicited-node"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto x = a.size() == 1 ? parseIpv6(a.first()) : std::nullopt;
-             if (!x)
-                 return bad(QStringLiteral("expects one IPv6 address"));
-             const Q_IPV6ADDR in = x->toIPv6Address();
-             Q_IPV6ADDR out = QHostAddress(QStringLiteral("ff02::1:ff00:0")).toIPv6Address();
-             out[13] = in[13];
-             out[14] = in[14];
-             out[15] = in[15];
-             return ipv6Compressed(QHostAddress(out));
-         }},
-        {QStringLiteral("eui64"),
-         [](const QStringList &a) -> Result<QString> {
-             static const QRegularExpression mac(QStringLiteral(
-                     "^([0-9a-fA-F]{2})[:.-]?([0-9a-fA-F]{2})[:.-]?([0-9a-fA-F]{2})[:.-]?"
-                     "([0-9a-fA-F]{2})[:.-]?([0-9a-fA-F]{2})[:.-]?([0-9a-fA-F]{2})$"));
-             const int slash = a.size() == 2 ? a.first().indexOf(QLatin1Char('/')) : -1;
-             const auto prefix = slash > 0 ? parseIpv6(a.first().left(slash)) : std::nullopt;
-             const auto m = a.size() == 2 ? mac.match(a.at(1)) : QRegularExpressionMatch();
-             if (!prefix || a.first().mid(slash + 1) != QLatin1String("64") || !m.hasMatch())
-                 return bad(QStringLiteral("expects a /64 prefix and a MAC address"));
-             Q_IPV6ADDR bytes = ipv6Masked(*prefix, 64).toIPv6Address();
-             quint8 m6[6];
-             for (int i = 0; i < 6; ++i)
-                 m6[i] = quint8(m.captured(i + 1).toUInt(nullptr, 16));
-             const quint8 id[8] = {quint8(m6[0] ^ 0x02), m6[1], m6[2], 0xFF, 0xFE, m6[3], m6[4],
-                                   m6[5]};
-             for (int i = 0; i < 8; ++i)
-                 bytes[8 + i] = id[i];
-             return ipv6Compressed(QHostAddress(bytes));
-         }},
-        {QStringLiteral("ospf-cost"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto ref = a.size() == 2 ? parseBandwidth(a.at(0)) : std::nullopt;
-             const auto bw = a.size() == 2 ? parseBandwidth(a.at(1)) : std::nullopt;
-             if (!ref || !bw || *bw <= 0)
-                 return bad(QStringLiteral("expects a reference bandwidth and a bandwidth"));
-             return QString::number(std::max<qint64>(1, qint64(std::floor(*ref / *bw))));
-         }},
-        {QStringLiteral("dv-metric"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto bw = a.size() == 2 ? parseNumber(a.at(0)) : std::nullopt;
-             const auto delay = a.size() == 2 ? parseNumber(a.at(1)) : std::nullopt;
-             if (!bw || !delay || *bw <= 0 || *delay < 0)
-                 return bad(QStringLiteral("expects a bandwidth in kbit/s and a delay in "
-                                           "microseconds"));
-             return QString::number(256 * (10'000'000 / *bw + *delay / 10));
-         }},
-        {QStringLiteral("feasible"),
-         [](const QStringList &a) -> Result<QString> {
-             const auto rd = a.size() == 2 ? parseNumber(a.at(0)) : std::nullopt;
-             const auto fd = a.size() == 2 ? parseNumber(a.at(1)) : std::nullopt;
-             if (!rd || !fd)
-                 return bad(QStringLiteral("expects a reported and a feasible distance"));
-             return yesNo(*rd < *fd);
-         }},
-        {QStringLiteral("sum"),
-         [](const QStringList &a) -> Result<QString> {
-             qint64 total = 0;
-             for (const QString &s : a) {
-                 const auto n = parseNumber(s);
-                 if (!n)
-                     return bad(QStringLiteral("\"%1\" is not a whole number").arg(s));
-                 total += *n;
-             }
-             return QString::number(total);
-         }},
+            {QStringLiteral("network"),
+                    [](const QStringList &a) {
+                        return needPrefix(
+                                a, [](Prefix4 p) { return prefixText(p.address, p.length); });
+                    }},
+            {QStringLiteral("broadcast"),
+                    [](const QStringList &a) {
+                        return needPrefix(a,
+                                [](Prefix4 p) { return ipv4Text(p.address | ~maskOf(p.length)); });
+                    }},
+            {QStringLiteral("first-host"),
+                    [](const QStringList &a) {
+                        return needPrefix(a, [](Prefix4 p) {
+                            const quint32 net = p.address & maskOf(p.length);
+                            return ipv4Text(p.length >= 31 ? net : net + 1);
+                        });
+                    }},
+            {QStringLiteral("last-host"),
+                    [](const QStringList &a) {
+                        return needPrefix(a, [](Prefix4 p) {
+                            const quint32 last = p.address | ~maskOf(p.length);
+                            return ipv4Text(p.length >= 31 ? last : last - 1);
+                        });
+                    }},
+            {QStringLiteral("hosts"),
+                    [](const QStringList &a) {
+                        return needLength(a, [](int l) { return QString::number(usableHosts(l)); });
+                    }},
+            {QStringLiteral("mask"),
+                    [](const QStringList &a) {
+                        return needLength(a, [](int l) { return ipv4Text(maskOf(l)); });
+                    }},
+            {QStringLiteral("prefix"),
+                    [](const QStringList &a) {
+                        return needLength(a, [](int l) { return QStringLiteral("/%1").arg(l); });
+                    }},
+            {QStringLiteral("wildcard"),
+                    [](const QStringList &a) {
+                        return needLength(a, [](int l) { return ipv4Text(~maskOf(l)); });
+                    }},
+            {QStringLiteral("subnets"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto from = a.size() == 2 ? parseLengthOrMask(a.at(0)) : std::nullopt;
+                        const auto to = a.size() == 2 ? parseLengthOrMask(a.at(1)) : std::nullopt;
+                        if (!from || !to || *to < *from)
+                            return bad(
+                                    QStringLiteral("expects two prefix lengths /a /b with b >= a"));
+                        return QString::number(quint64(1) << (*to - *from));
+                    }},
+            {QStringLiteral("prefix-for-hosts"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto n = a.size() == 1 ? parseNumber(a.first()) : std::nullopt;
+                        if (!n || *n < 1)
+                            return bad(QStringLiteral("expects a number of hosts"));
+                        for (int l = 32; l >= 0; --l) {
+                            if (qint64(usableHosts(l)) >= *n)
+                                return QStringLiteral("/%1").arg(l);
+                        }
+                        return bad(QStringLiteral("no IPv4 prefix holds that many hosts"));
+                    }},
+            {QStringLiteral("summary"),
+                    [](const QStringList &a) -> Result<QString> {
+                        if (a.isEmpty())
+                            return bad(QStringLiteral("expects one or more prefixes"));
+                        QList<Prefix4> prefixes;
+                        for (const QString &s : a) {
+                            const auto p = parsePrefix4(s, true);
+                            if (!p)
+                                return bad(QStringLiteral("\"%1\" is not an IPv4 prefix").arg(s));
+                            prefixes << *p;
+                        }
+                        for (int l = 32; l >= 0; --l) {
+                            const quint32 net = prefixes.first().address & maskOf(l);
+                            bool covers = true;
+                            for (const Prefix4 &p : prefixes)
+                                covers = covers && p.length >= l && (p.address & maskOf(l)) == net;
+                            if (covers)
+                                return prefixText(net, l);
+                        }
+                        return prefixText(0, 0);
+                    }},
+            {QStringLiteral("contains"),
+                    [](const QStringList &a) -> Result<QString> {
+                        if (a.size() != 2)
+                            return bad(QStringLiteral("expects a prefix and an address or prefix"));
+                        const auto outer = QHostAddress::parseSubnet(a.at(0));
+                        QString inner = a.at(1);
+                        int innerLength = -1;
+                        if (const int slash = inner.indexOf(QLatin1Char('/')); slash >= 0) {
+                            innerLength = inner.mid(slash + 1).toInt();
+                            inner = inner.left(slash);
+                        }
+                        QHostAddress x;
+                        if (outer.first.isNull() || !x.setAddress(inner))
+                            return bad(QStringLiteral("cannot read \"%1\" or \"%2\"")
+                                               .arg(a.at(0), a.at(1)));
+                        const bool inside = x.isInSubnet(outer)
+                                && (innerLength < 0 || innerLength >= outer.second);
+                        return yesNo(inside);
+                    }},
+            {QStringLiteral("wildcard-match"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto base = a.size() == 3 ? parseIpv4(a.at(0)) : std::nullopt;
+                        const auto wild = a.size() == 3 ? parseIpv4(a.at(1)) : std::nullopt;
+                        const auto x = a.size() == 3 ? parseIpv4(a.at(2)) : std::nullopt;
+                        if (!base || !wild || !x)
+                            return bad(QStringLiteral(
+                                    "expects an address, a wildcard and an address"));
+                        return yesNo(((*base ^ *x) & ~*wild) == 0);
+                    }},
+            {QStringLiteral("prefix-match"),
+                    [](const QStringList &a) -> Result<QString> {
+                        if (a.size() < 2 || a.size() % 2 != 0)
+                            return bad(QStringLiteral("expects X P [ge n] [le m]"));
+                        const auto x = parsePrefix4(a.at(0));
+                        const auto p = parsePrefix4(a.at(1));
+                        if (!x || !p)
+                            return bad(QStringLiteral("expects two IPv4 prefixes"));
+                        int ge = p->length, le = p->length;
+                        bool hasGe = false, hasLe = false;
+                        for (int i = 2; i < a.size(); i += 2) {
+                            const auto n = parseLength(a.at(i + 1), 32);
+                            if (!n)
+                                return bad(QStringLiteral("\"%1\" is not a prefix length")
+                                                   .arg(a.at(i + 1)));
+                            if (a.at(i) == QLatin1String("ge")) {
+                                ge = *n;
+                                hasGe = true;
+                            } else if (a.at(i) == QLatin1String("le")) {
+                                le = *n;
+                                hasLe = true;
+                            } else {
+                                return bad(QStringLiteral("expects ge or le, found \"%1\"")
+                                                   .arg(a.at(i)));
+                            }
+                        }
+                        // A prefix-list entry with only "ge n" matches up to /32; with only "le m"
+                        // it starts at the entry's own length.
+                        if (hasGe && !hasLe)
+                            le = 32;
+                        const bool inside = x->length >= p->length
+                                && (x->address & maskOf(p->length))
+                                        == (p->address & maskOf(p->length));
+                        return yesNo(inside && x->length >= ge && x->length <= le);
+                    }},
+            {QStringLiteral("longest-match"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto x = a.size() >= 2 ? parseIpv4(a.first()) : std::nullopt;
+                        if (!x)
+                            return bad(
+                                    QStringLiteral("expects an address and one or more prefixes"));
+                        QString best = QStringLiteral("none");
+                        int bestLength = -1;
+                        for (int i = 1; i < a.size(); ++i) {
+                            const auto p = parsePrefix4(a.at(i));
+                            if (!p)
+                                return bad(QStringLiteral("\"%1\" is not an IPv4 prefix")
+                                                   .arg(a.at(i)));
+                            if ((*x & maskOf(p->length)) == (p->address & maskOf(p->length))
+                                    && p->length > bestLength) {
+                                best = a.at(i);
+                                bestLength = p->length;
+                            }
+                        }
+                        return best;
+                    }},
+            {QStringLiteral("ipv6-compress"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto x = a.size() == 1 ? parseIpv6(a.first()) : std::nullopt;
+                        if (!x)
+                            return bad(QStringLiteral("expects one IPv6 address"));
+                        return ipv6Compressed(*x);
+                    }},
+            {QStringLiteral("ipv6-expand"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto x = a.size() == 1 ? parseIpv6(a.first()) : std::nullopt;
+                        if (!x)
+                            return bad(QStringLiteral("expects one IPv6 address"));
+                        return ipv6Expanded(*x);
+                    }},
+            {QStringLiteral("ipv6-network"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const int slash = a.size() == 1 ? a.first().indexOf(QLatin1Char('/')) : -1;
+                        const auto x = slash > 0 ? parseIpv6(a.first().left(slash)) : std::nullopt;
+                        const auto length = slash > 0 ? parseLength(a.first().mid(slash + 1), 128)
+                                                      : std::nullopt;
+                        if (!x || !length)
+                            return bad(QStringLiteral("expects one IPv6 prefix A/len"));
+                        return QStringLiteral("%1/%2")
+                                .arg(ipv6Compressed(ipv6Masked(*x, *length)))
+                                .arg(*length);
+                    }},
+            {QStringLiteral("ipv6-solicited-node"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto x = a.size() == 1 ? parseIpv6(a.first()) : std::nullopt;
+                        if (!x)
+                            return bad(QStringLiteral("expects one IPv6 address"));
+                        const Q_IPV6ADDR in = x->toIPv6Address();
+                        Q_IPV6ADDR out
+                                = QHostAddress(QStringLiteral("ff02::1:ff00:0")).toIPv6Address();
+                        out[13] = in[13];
+                        out[14] = in[14];
+                        out[15] = in[15];
+                        return ipv6Compressed(QHostAddress(out));
+                    }},
+            {QStringLiteral("eui64"),
+                    [](const QStringList &a) -> Result<QString> {
+                        static const QRegularExpression mac(QStringLiteral(
+                                "^([0-9a-fA-F]{2})[:.-]?([0-9a-fA-F]{2})[:.-]?([0-9a-fA-F]{2})[:.-]"
+                                "?"
+                                "([0-9a-fA-F]{2})[:.-]?([0-9a-fA-F]{2})[:.-]?([0-9a-fA-F]{2})$"));
+                        const int slash = a.size() == 2 ? a.first().indexOf(QLatin1Char('/')) : -1;
+                        const auto prefix
+                                = slash > 0 ? parseIpv6(a.first().left(slash)) : std::nullopt;
+                        const auto m
+                                = a.size() == 2 ? mac.match(a.at(1)) : QRegularExpressionMatch();
+                        if (!prefix || a.first().mid(slash + 1) != QLatin1String("64")
+                                || !m.hasMatch())
+                            return bad(QStringLiteral("expects a /64 prefix and a MAC address"));
+                        Q_IPV6ADDR bytes = ipv6Masked(*prefix, 64).toIPv6Address();
+                        quint8 m6[6];
+                        for (int i = 0; i < 6; ++i)
+                            m6[i] = quint8(m.captured(i + 1).toUInt(nullptr, 16));
+                        const quint8 id[8] = {quint8(m6[0] ^ 0x02), m6[1], m6[2], 0xFF, 0xFE, m6[3],
+                                m6[4], m6[5]};
+                        for (int i = 0; i < 8; ++i)
+                            bytes[8 + i] = id[i];
+                        return ipv6Compressed(QHostAddress(bytes));
+                    }},
+            {QStringLiteral("ospf-cost"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto ref = a.size() == 2 ? parseBandwidth(a.at(0)) : std::nullopt;
+                        const auto bw = a.size() == 2 ? parseBandwidth(a.at(1)) : std::nullopt;
+                        if (!ref || !bw || *bw <= 0)
+                            return bad(QStringLiteral(
+                                    "expects a reference bandwidth and a bandwidth"));
+                        return QString::number(std::max<qint64>(1, qint64(std::floor(*ref / *bw))));
+                    }},
+            {QStringLiteral("dv-metric"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto bw = a.size() == 2 ? parseNumber(a.at(0)) : std::nullopt;
+                        const auto delay = a.size() == 2 ? parseNumber(a.at(1)) : std::nullopt;
+                        if (!bw || !delay || *bw <= 0 || *delay < 0)
+                            return bad(
+                                    QStringLiteral("expects a bandwidth in kbit/s and a delay in "
+                                                   "microseconds"));
+                        return QString::number(256 * (10'000'000 / *bw + *delay / 10));
+                    }},
+            {QStringLiteral("feasible"),
+                    [](const QStringList &a) -> Result<QString> {
+                        const auto rd = a.size() == 2 ? parseNumber(a.at(0)) : std::nullopt;
+                        const auto fd = a.size() == 2 ? parseNumber(a.at(1)) : std::nullopt;
+                        if (!rd || !fd)
+                            return bad(
+                                    QStringLiteral("expects a reported and a feasible distance"));
+                        return yesNo(*rd < *fd);
+                    }},
+            {QStringLiteral("sum"),
+                    [](const QStringList &a) -> Result<QString> {
+                        qint64 total = 0;
+                        for (const QString &s : a) {
+                            const auto n = parseNumber(s);
+                            if (!n)
+                                return bad(QStringLiteral("\"%1\" is not a whole number").arg(s));
+                            total += *n;
+                        }
+                        return QString::number(total);
+                    }},
     };
     return table;
 }
@@ -508,17 +528,16 @@ Result<ClaimOutcome> verifyClaim(const QString &claim)
     const Result<QString> computed = evaluateClaim(claim.left(eq));
     if (!computed.ok())
         return computed.error();
-    return ClaimOutcome{computed.value().compare(expected, Qt::CaseInsensitive) == 0,
-                        computed.value(), expected};
+    return ClaimOutcome {computed.value().compare(expected, Qt::CaseInsensitive) == 0,
+            computed.value(), expected};
 }
 
 bool containsToken(const QString &text, const QString &value)
 {
     if (value.isEmpty())
         return false;
-    const QRegularExpression token(
-            QStringLiteral("(?<![A-Za-z0-9.:/])%1(?![A-Za-z0-9:/]|\\.[0-9])")
-                    .arg(QRegularExpression::escape(value)),
+    const QRegularExpression token(QStringLiteral("(?<![A-Za-z0-9.:/])%1(?![A-Za-z0-9:/]|\\.[0-9])")
+                                           .arg(QRegularExpression::escape(value)),
             QRegularExpression::CaseInsensitiveOption);
     return token.match(text).hasMatch();
 }

@@ -21,14 +21,12 @@ const SourceQuestion *ExamSource::find(qint32 id) const
 
 namespace {
 
-const QStringList questionKeys = {QStringLiteral("category"),    QStringLiteral("type"),
-                                  QStringLiteral("exhibit"),     QStringLiteral("question"),
-                                  QStringLiteral("[ ]"),         QStringLiteral("[x]"),
-                                  QStringLiteral("explanation"), QStringLiteral("check"),
-                                  QStringLiteral("fact")};
+const QStringList questionKeys
+        = {QStringLiteral("category"), QStringLiteral("type"), QStringLiteral("exhibit"),
+                QStringLiteral("question"), QStringLiteral("[ ]"), QStringLiteral("[x]"),
+                QStringLiteral("explanation"), QStringLiteral("check"), QStringLiteral("fact")};
 const QStringList singleKeys = {QStringLiteral("category"), QStringLiteral("type"),
-                                QStringLiteral("exhibit"), QStringLiteral("question"),
-                                QStringLiteral("explanation")};
+        QStringLiteral("exhibit"), QStringLiteral("question"), QStringLiteral("explanation")};
 
 QStringList readCategories(const QString &path, Diagnostics &diagnostics)
 {
@@ -44,7 +42,8 @@ QStringList readCategories(const QString &path, Diagnostics &diagnostics)
         if (name.isEmpty() || name.startsWith(QLatin1Char('#')))
             continue;
         if (names.contains(name))
-            diagnostics.add(path, i + 1, QStringLiteral("category \"%1\" is listed twice").arg(name));
+            diagnostics.add(
+                    path, i + 1, QStringLiteral("category \"%1\" is listed twice").arg(name));
         names << name;
     }
     return names;
@@ -61,13 +60,12 @@ TestInformation readInformation(const QString &path, Diagnostics &diagnostics)
         return info;
     }
     const SourceRecord &r = file.records.first();
-    const std::pair<QString, QString *> fields[] = {
-            {QStringLiteral("name"), &info.name},
-            {QStringLiteral("author"), &info.author},
-            {QStringLiteral("copyright"), &info.copyrightDate},
-            {QStringLiteral("description"), &info.description},
-            {QStringLiteral("disclaimer"), &info.disclaimer},
-            {QStringLiteral("questions"), &info.numberOfQuestions}};
+    const std::pair<QString, QString *> fields[]
+            = {{QStringLiteral("name"), &info.name}, {QStringLiteral("author"), &info.author},
+                    {QStringLiteral("copyright"), &info.copyrightDate},
+                    {QStringLiteral("description"), &info.description},
+                    {QStringLiteral("disclaimer"), &info.disclaimer},
+                    {QStringLiteral("questions"), &info.numberOfQuestions}};
     for (const auto &[key, target] : fields) {
         *target = r.value(key);
         if (target->isEmpty())
@@ -75,7 +73,7 @@ TestInformation readInformation(const QString &path, Diagnostics &diagnostics)
     }
     for (const SourceField &f : r.fields) {
         if (std::none_of(std::begin(fields), std::end(fields),
-                         [&](const auto &field) { return field.first == f.key; }))
+                    [&](const auto &field) { return field.first == f.key; }))
             diagnostics.add(path, f.line, QStringLiteral("unknown field \"%1\"").arg(f.key));
     }
     return info;
@@ -87,13 +85,14 @@ template<class Report>
 void checkChooseCount(const SourceQuestion &q, Report report)
 {
     static const QRegularExpression choose(QStringLiteral("\\(Choose (\\w+)\\.\\)"));
-    static const QStringList numbers = {QStringLiteral("two"), QStringLiteral("three"),
-                                        QStringLiteral("four")};
+    static const QStringList numbers
+            = {QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")};
     const auto m = choose.match(q.question);
     const int correct = int(std::count(q.correct.begin(), q.correct.end(), true));
     if (q.questionType == QLatin1String("single_answer")) {
         if (m.hasMatch())
-            report(QStringLiteral("a single-answer question must not say \"%1\"").arg(m.captured(0)));
+            report(QStringLiteral("a single-answer question must not say \"%1\"")
+                            .arg(m.captured(0)));
         return;
     }
     if (q.questionType.isEmpty())
@@ -105,11 +104,13 @@ void checkChooseCount(const SourceQuestion &q, Report report)
     }
     const int said = int(numbers.indexOf(m.captured(1))) + 2;
     if (said != correct)
-        report(QStringLiteral("says \"%1\" but the key marks %2 answers").arg(m.captured(0)).arg(correct));
+        report(QStringLiteral("says \"%1\" but the key marks %2 answers")
+                        .arg(m.captured(0))
+                        .arg(correct));
 }
 
 SourceQuestion readQuestion(const SourceRecord &r, const QString &path,
-                            const ContentSource &content, Diagnostics &diagnostics)
+        const ContentSource &content, Diagnostics &diagnostics)
 {
     SourceQuestion q;
     q.file = path;
@@ -118,9 +119,9 @@ SourceQuestion readQuestion(const SourceRecord &r, const QString &path,
     q.id = r.label.toInt(&ok);
     if (!ok || q.id <= 0) {
         diagnostics.add(path, r.line,
-                        QStringLiteral("a question starts with \"=== <ID>\", ID a positive whole "
-                                       "number, found \"%1\"")
-                                .arg(r.label));
+                QStringLiteral("a question starts with \"=== <ID>\", ID a positive whole "
+                               "number, found \"%1\"")
+                        .arg(r.label));
     }
     const auto problem = [&](int line, const QString &message) {
         diagnostics.add(path, line, QStringLiteral("question %1: %2").arg(r.label, message));
@@ -138,7 +139,7 @@ SourceQuestion readQuestion(const SourceRecord &r, const QString &path,
             }
             ++answers;
         } else if (f.key == QLatin1String("check") || f.key == QLatin1String("fact")) {
-            q.claims << SourceClaim{f.value, f.key == QLatin1String("check"), f.line};
+            q.claims << SourceClaim {f.value, f.key == QLatin1String("check"), f.line};
         }
     }
     if (answers != 4)
@@ -168,8 +169,9 @@ SourceQuestion readQuestion(const SourceRecord &r, const QString &path,
     q.category = r.value(QStringLiteral("category"));
     q.categoryNumber = int(content.categories.indexOf(q.category));
     if (q.categoryNumber < 0)
-        problem(r.line, QStringLiteral("category \"%1\" is not listed in %2")
-                                .arg(q.category, content.categoriesFile));
+        problem(r.line,
+                QStringLiteral("category \"%1\" is not listed in %2")
+                        .arg(q.category, content.categoriesFile));
 
     q.exhibit = r.value(QStringLiteral("exhibit"));
     if (!q.exhibit.isEmpty()) {
@@ -193,8 +195,8 @@ ContentSource loadContent(const QString &folder, Diagnostics &diagnostics)
     const QDir exams(QDir(folder).filePath(QStringLiteral("exams")));
     content.categoriesFile = exams.filePath(QStringLiteral("categories.txt"));
     content.categories = readCategories(content.categoriesFile, diagnostics);
-    content.information = readInformation(exams.filePath(QStringLiteral("test-information.txt")),
-                                          diagnostics);
+    content.information
+            = readInformation(exams.filePath(QStringLiteral("test-information.txt")), diagnostics);
     const QString exhibitFolder = QDir(folder).filePath(QStringLiteral("exhibits"));
     if (QFileInfo(exhibitFolder).isDir())
         content.exhibits = loadExhibitSources(exhibitFolder, diagnostics);
@@ -208,15 +210,15 @@ ContentSource loadContent(const QString &folder, Diagnostics &diagnostics)
             for (const SourceRecord &r : file.records) {
                 if (r.label.isEmpty()) {
                     diagnostics.add(exam.file, r.line,
-                                    QStringLiteral("fields before the first \"=== <ID>\""));
+                            QStringLiteral("fields before the first \"=== <ID>\""));
                     continue;
                 }
                 SourceQuestion q = readQuestion(r, exam.file, content, diagnostics);
                 if (const SourceQuestion *other = exam.find(q.id); other && q.id > 0) {
                     diagnostics.add(exam.file, r.line,
-                                    QStringLiteral("question %1 is given twice (first at line %2)")
-                                            .arg(q.id)
-                                            .arg(other->line));
+                            QStringLiteral("question %1 is given twice (first at line %2)")
+                                    .arg(q.id)
+                                    .arg(other->line));
                     continue;
                 }
                 exam.questions << q;
@@ -234,7 +236,7 @@ void verifyClaims(const ContentSource &content, Diagnostics &diagnostics)
             for (const SourceClaim &claim : q.claims) {
                 const auto problem = [&](const QString &message) {
                     diagnostics.add(q.file, claim.line,
-                                    QStringLiteral("question %1: %2").arg(q.id).arg(message));
+                            QStringLiteral("question %1: %2").arg(q.id).arg(message));
                 };
                 const Result<ClaimOutcome> outcome = verifyClaim(claim.text);
                 if (!outcome.ok()) {
@@ -247,8 +249,8 @@ void verifyClaims(const ContentSource &content, Diagnostics &diagnostics)
                                     .arg(claim.text, o.computed));
                     continue;
                 }
-                const bool isYesNo = o.computed == QLatin1String("yes")
-                        || o.computed == QLatin1String("no");
+                const bool isYesNo
+                        = o.computed == QLatin1String("yes") || o.computed == QLatin1String("no");
                 if (!claim.tiedToAnswer || isYesNo)
                     continue;
                 bool found = false;

@@ -16,13 +16,12 @@ namespace {
 
 const QStringList kinds = {QStringLiteral("text"), QStringLiteral("topology")};
 const QStringList formats = {QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("jpeg")};
-const QStringList topologyKeys = {QStringLiteral("kind"),  QStringLiteral("format"),
-                                  QStringLiteral("title"), QStringLiteral("size"),
-                                  QStringLiteral("router"), QStringLiteral("host"),
-                                  QStringLiteral("cloud"), QStringLiteral("link"),
-                                  QStringLiteral("zone"),  QStringLiteral("note")};
+const QStringList topologyKeys = {QStringLiteral("kind"), QStringLiteral("format"),
+        QStringLiteral("title"), QStringLiteral("size"), QStringLiteral("router"),
+        QStringLiteral("host"), QStringLiteral("cloud"), QStringLiteral("link"),
+        QStringLiteral("zone"), QStringLiteral("note")};
 const QStringList textKeys = {QStringLiteral("kind"), QStringLiteral("format"),
-                              QStringLiteral("title"), QStringLiteral("text")};
+        QStringLiteral("title"), QStringLiteral("text")};
 
 const QColor ink(30, 40, 60);
 const QColor titleBand(214, 224, 238);
@@ -73,7 +72,7 @@ void drawTitle(QPainter &p, const QString &title, int width, bool smooth)
     p.setPen(ink);
     p.setFont(forPainting(sansFont(14, true), smooth));
     p.drawText(QRect(padding, 0, width - 2 * padding, titleHeight),
-               Qt::AlignVCenter | Qt::AlignLeft, title);
+            Qt::AlignVCenter | Qt::AlignLeft, title);
 }
 
 QImage renderText(const ExhibitSource &e, bool smooth, Diagnostics &diagnostics)
@@ -117,7 +116,8 @@ struct Node
 // Splits "NAME X Y rest of text" into its parts.
 bool splitPlaced(const QString &value, QString &name, QPointF &at, QString &rest)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\S+)\\s+(-?\\d+)\\s+(-?\\d+)\\s*(.*)$"));
+    static const QRegularExpression form(
+            QStringLiteral("^(\\S+)\\s+(-?\\d+)\\s+(-?\\d+)\\s*(.*)$"));
     const auto m = form.match(value);
     if (!m.hasMatch())
         return false;
@@ -183,24 +183,26 @@ QImage renderTopology(const ExhibitSource &e, bool smooth, Diagnostics &diagnost
         static const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)$"));
         const auto m = form.match(f->value);
         if (!m.hasMatch() || m.captured(1).toInt() > 2000 || m.captured(2).toInt() > 2000)
-            diagnostics.add(e.path, f->line, QStringLiteral("size reads WIDTHxHEIGHT, at most 2000"));
+            diagnostics.add(
+                    e.path, f->line, QStringLiteral("size reads WIDTHxHEIGHT, at most 2000"));
         else
             size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
     }
     QMap<QString, Node> nodes;
     for (const SourceField &f : e.record.fields) {
         if (f.key != QLatin1String("router") && f.key != QLatin1String("host")
-            && f.key != QLatin1String("cloud"))
+                && f.key != QLatin1String("cloud"))
             continue;
         QString name, caption;
         QPointF at;
         if (!splitPlaced(f.value, name, at, caption)) {
-            diagnostics.add(e.path, f.line, QStringLiteral("%1 reads \"NAME X Y [caption]\"").arg(f.key));
+            diagnostics.add(
+                    e.path, f.line, QStringLiteral("%1 reads \"NAME X Y [caption]\"").arg(f.key));
             continue;
         }
         if (nodes.contains(name))
             diagnostics.add(e.path, f.line, QStringLiteral("\"%1\" is placed twice").arg(name));
-        nodes.insert(name, Node{f.key, at, caption});
+        nodes.insert(name, Node {f.key, at, caption});
     }
 
     QImage image(size, QImage::Format_RGB32);
@@ -214,11 +216,12 @@ QImage renderTopology(const ExhibitSource &e, bool smooth, Diagnostics &diagnost
                 QStringLiteral("^(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*(.*)$"));
         const auto m = form.match(f->value);
         if (!m.hasMatch()) {
-            diagnostics.add(e.path, f->line, QStringLiteral("zone reads \"X Y WIDTH HEIGHT [label]\""));
+            diagnostics.add(
+                    e.path, f->line, QStringLiteral("zone reads \"X Y WIDTH HEIGHT [label]\""));
             continue;
         }
         const QRectF r(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                       m.captured(4).toInt());
+                m.captured(4).toInt());
         p.setPen(QPen(zoneInk, 1.5, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r, 10, 10);
@@ -230,10 +233,10 @@ QImage renderTopology(const ExhibitSource &e, bool smooth, Diagnostics &diagnost
         const QStringList parts = f->value.split(QLatin1Char('|'));
         const QStringList head = parts.first().simplified().split(QLatin1Char(' '));
         if (head.size() < 2 || !nodes.contains(head.at(0)) || !nodes.contains(head.at(1))
-            || parts.size() == 2 || parts.size() > 3) {
+                || parts.size() == 2 || parts.size() > 3) {
             diagnostics.add(e.path, f->line,
-                            QStringLiteral("link reads \"A B [label] [| label at A | label at B]\" "
-                                           "with A and B placed before"));
+                    QStringLiteral("link reads \"A B [label] [| label at A | label at B]\" "
+                                   "with A and B placed before"));
             continue;
         }
         const QPointF a = nodes.value(head.at(0)).at;
@@ -316,7 +319,8 @@ QMap<QString, ExhibitSource> loadExhibitSources(const QString &folder, Diagnosti
         if (!kinds.contains(e.kind))
             diagnostics.add(e.path, e.record.line, QStringLiteral("kind must be text or topology"));
         if (!formats.contains(e.format))
-            diagnostics.add(e.path, e.record.line, QStringLiteral("format must be png, gif or jpeg"));
+            diagnostics.add(
+                    e.path, e.record.line, QStringLiteral("format must be png, gif or jpeg"));
         const QStringList &allowed = e.kind == QLatin1String("text") ? textKeys : topologyKeys;
         for (const SourceField &f : e.record.fields) {
             if (!allowed.contains(f.key))

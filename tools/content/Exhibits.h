@@ -30,7 +30,10 @@ struct ExhibitSource
     QString format;
     SourceRecord record;
 
-    QString suffix() const { return format == QLatin1String("jpeg") ? QStringLiteral("jpg") : format; }
+    QString suffix() const
+    {
+        return format == QLatin1String("jpeg") ? QStringLiteral("jpg") : format;
+    }
     // The exhibit's path relative to the working folder, as a question names it.
     QString relativePath() const { return QStringLiteral("exhibits/%1.%2").arg(name, suffix()); }
 };

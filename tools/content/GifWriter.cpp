@@ -12,7 +12,10 @@ namespace {
 class CodeStream
 {
 public:
-    explicit CodeStream(QByteArray &out) : m_out(out) { }
+    explicit CodeStream(QByteArray &out)
+        : m_out(out)
+    {
+    }
 
     void put(int code, int width)
     {
@@ -127,8 +130,8 @@ QByteArray encodeGif(const QImage &image)
     putWord(out, indexed.width());
     putWord(out, indexed.height());
     out.append(char(0x80 | ((bits - 1) << 4) | (bits - 1))); // global table, its size
-    out.append('\0');                                          // background colour index
-    out.append('\0');                                          // no aspect ratio
+    out.append('\0'); // background colour index
+    out.append('\0'); // no aspect ratio
     for (QRgb c : colours) {
         out.append(char(qRed(c)));
         out.append(char(qGreen(c)));

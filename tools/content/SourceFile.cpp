@@ -63,7 +63,7 @@ SourceFile parseSourceText(const QString &text, const QString &path, Diagnostics
 
     SourceFile file;
     file.path = path;
-    file.records.append(SourceRecord{QString(), 1, {}});
+    file.records.append(SourceRecord {QString(), 1, {}});
     SourceField *open = nullptr; // the field that indented lines continue
     int pendingBlank = 0;
 
@@ -94,13 +94,13 @@ SourceFile parseSourceText(const QString &text, const QString &path, Diagnostics
         if (line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QStringLiteral("==="))) {
-            file.records.append(SourceRecord{line.mid(3).trimmed(), lineNo, {}});
+            file.records.append(SourceRecord {line.mid(3).trimmed(), lineNo, {}});
             continue;
         }
         SourceRecord &record = file.records.last();
         if (const auto m = answerLine.match(line); m.hasMatch()) {
             const QString key = m.captured(1) == QLatin1String(" ") ? QStringLiteral("[ ]")
-                                                                     : QStringLiteral("[x]");
+                                                                    : QStringLiteral("[x]");
             record.fields.append({key, m.captured(2).trimmed(), lineNo});
             open = &record.fields.last();
             continue;
@@ -111,9 +111,9 @@ SourceFile parseSourceText(const QString &text, const QString &path, Diagnostics
             continue;
         }
         diagnostics.add(path, lineNo,
-                        QStringLiteral("expected \"key: value\", \"[ ] answer\", \"[x] answer\", "
-                                       "an indented line or \"=== label\", found \"%1\"")
-                                .arg(line.left(40)));
+                QStringLiteral("expected \"key: value\", \"[ ] answer\", \"[x] answer\", "
+                               "an indented line or \"=== label\", found \"%1\"")
+                        .arg(line.left(40)));
     }
     if (open)
         finishField(*open);
