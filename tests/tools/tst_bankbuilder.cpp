@@ -2,6 +2,7 @@
 #include "BankBuilder.h"
 #include "BankChecker.h"
 #include "ContentFixture.h"
+#include "ExamCommands.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -49,6 +50,11 @@ private slots:
     void checkerRules();
     void checkerReportsMissingExhibits();
     void checkerRefusesWhatIsNoBank();
+    void exhibitProblems_data();
+    void exhibitProblems();
+    void buildIsReproducible();
+    void commands_data();
+    void commands();
 
 private:
     QString buildValid();
@@ -403,6 +409,99 @@ void TestBankBuilder::checkerRefusesWhatIsNoBank()
     const QByteArray before = test::fileHash(text);
     QCOMPARE(checkBank(text).size(), 1);
     QCOMPARE(test::fileHash(text), before);
+}
+
+void TestBankBuilder::exhibitProblems_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown kind") << "kind: chart\nformat: png\n"
+                                  << "broken.txt:1: kind must be text or topology";
+    QTest::newRow("unknown format") << "kind: text\nformat: bmp\ntext: x\n"
+                                    << "broken.txt:1: format must be png, gif or jpeg";
+    QTest::newRow("unknown field") << "kind: text\nformat: png\ncolour: red\ntext: x\n"
+                                   << "broken.txt:3: unknown field \"colour\"";
+    QTest::newRow("text without text") << "kind: text\nformat: png\ntitle: t\n"
+                                       << "a text exhibit needs \"text:\"";
+    QTest::newRow("link to an unplaced node")
+            << "kind: topology\nformat: png\nrouter: R1 10 10\nlink: R1 R9\n"
+            << "broken.txt:4: link reads";
+    QTest::newRow("router without position") << "kind: topology\nformat: gif\nrouter: R1\n"
+                                             << "broken.txt:3: router reads";
+    QTest::newRow("huge canvas") << "kind: topology\nformat: png\nsize: 9000x10\n"
+                                 << "broken.txt:3: size reads WIDTHxHEIGHT";
+}
+
+void TestBankBuilder::exhibitProblems()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    const QString content = m_dir->filePath(QStringLiteral("content"));
+    test::writeContentFixture(content);
+    QFile broken(content + QStringLiteral("/exhibits/broken.txt"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(source.toUtf8());
+    broken.close();
+    Diagnostics d;
+    QVERIFY(!buildBankFromFolder(content, m_dir->filePath(QStringLiteral("run/vorn09.mdb")), d));
+    QVERIFY2(std::any_of(d.messages().cbegin(), d.messages().cend(),
+                     [&](const QString &m) { return m.contains(message); }),
+            qPrintable(joined(d.messages())));
+}
+
+void TestBankBuilder::buildIsReproducible()
+{
+    const QString content = m_dir->filePath(QStringLiteral("content"));
+    test::writeContentFixture(content);
+    QStringList hashes[2];
+    for (int run = 0; run < 2; ++run) {
+        const QString folder = m_dir->filePath(QStringLiteral("run%1").arg(run));
+        Diagnostics d;
+        QVERIFY(buildBankFromFolder(content, folder + QStringLiteral("/vorn09.mdb"), d));
+        for (const QString &name : {QStringLiteral("vorn09.mdb"),
+                     QStringLiteral("exhibits/diagram.gif"), QStringLiteral("exhibits/table.jpg")})
+            hashes[run] << QString::fromLatin1(
+                    test::fileHash(folder + QLatin1Char('/') + name).toHex());
+    }
+    QCOMPARE(hashes[0], hashes[1]);
+}
+
+void TestBankBuilder::commands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("build") << "build-bank" << QStringList {"content", "run/vorn09.mdb"} << 0
+                           << "build-bank: wrote run/vorn09.mdb";
+    QTest::newRow("build without output")
+            << "build-bank" << QStringList {"content"} << 2 << "usage: vornpro-content build-bank";
+    QTest::newRow("build from nothing") << "build-bank" << QStringList {"none", "run/vorn09.mdb"}
+                                        << 1 << "run/vorn09.mdb was not changed";
+    QTest::newRow("check a missing bank") << "check-bank" << QStringList {"missing.mdb"} << 1
+                                          << "missing.mdb: missing.mdb: no such file";
+    QTest::newRow("check two banks")
+            << "check-bank" << QStringList {"a", "b"} << 2 << "usage: vornpro-content check-bank";
+}
+
+void TestBankBuilder::commands()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    test::writeContentFixture(m_dir->filePath(QStringLiteral("content")));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const int code = command == QLatin1String("build-bank") ? buildBankCommand(args, out, err)
+                                                            : checkBankCommand(args, out, err);
+    out.flush();
+    err.flush();
+    QDir::setCurrent(previous);
+    QCOMPARE(code, exitCode);
+    QVERIFY2((outText + errText).contains(output), qPrintable(outText + errText));
 }
 
 QTEST_MAIN(TestBankBuilder)
