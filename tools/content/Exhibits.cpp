@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace vornpro::content {
 
 namespace {
@@ -140,6 +142,40 @@ void drawLabel(QPainter &p, const QPointF &centre, const QString &text, const QF
     p.drawText(box, Qt::AlignCenter, text);
 }
 
+// The unit step across the line from a to b, towards the upper side of the picture.
+QPointF labelSide(const QPointF &a, const QPointF &b)
+{
+    const QPointF d = b - a;
+    const qreal length = std::max<qreal>(1, std::hypot(d.x(), d.y()));
+    QPointF normal(-d.y() / length, d.x() / length);
+    if (normal.y() > 0 || (normal.y() == 0 && normal.x() > 0))
+        normal = -normal;
+    return normal;
+}
+
+// How far a label's centre moves along side so that its box just clears the line.
+QPointF clearOfLine(const QPointF &side, const QString &text, const QFont &font)
+{
+    const QFontMetrics fm(font);
+    const qreal extent = std::abs(side.x()) * (fm.horizontalAdvance(text) + 6)
+            + std::abs(side.y()) * (fm.height() + 2);
+    return side * (extent / 2 + 3);
+}
+
+// Where a label at the node "from" of the link goes: along the link, just outside the node.
+QPointF endLabelCentre(
+        const QPointF &from, const QPointF &to, const QString &text, const QFont &font)
+{
+    const QPointF d = to - from;
+    const qreal length = std::max<qreal>(1, std::hypot(d.x(), d.y()));
+    const QPointF unit = d / length;
+    const QFontMetrics fm(font);
+    const qreal halfExtent
+            = (std::abs(unit.x()) * fm.horizontalAdvance(text) + std::abs(unit.y()) * fm.height())
+            / 2;
+    return from + unit * (30 + halfExtent);
+}
+
 void drawNode(QPainter &p, const QString &name, const Node &node, bool smooth)
 {
     const QFont bold = forPainting(sansFont(13, true), smooth);
@@ -243,10 +279,20 @@ QImage renderTopology(const ExhibitSource &e, bool smooth, Diagnostics &diagnost
         const QPointF b = nodes.value(head.at(1)).at;
         p.setPen(QPen(ink, 2));
         p.drawLine(a, b);
-        drawLabel(p, (a + b) / 2, head.mid(2).join(QLatin1Char(' ')), small);
+        const QString middle = head.mid(2).join(QLatin1Char(' '));
         if (parts.size() == 3) {
-            drawLabel(p, a + (b - a) * 0.25, parts.at(1).trimmed(), small);
-            drawLabel(p, a + (b - a) * 0.75, parts.at(2).trimmed(), small);
+            // End labels sit beside the line just clear of their node, the middle label on
+            // the other side, so that short links stay readable.
+            const QPointF side = labelSide(a, b);
+            const QString atA = parts.at(1).trimmed();
+            const QString atB = parts.at(2).trimmed();
+            drawLabel(p, endLabelCentre(a, b, atA, small) + clearOfLine(side, atA, small), atA,
+                    small);
+            drawLabel(p, endLabelCentre(b, a, atB, small) + clearOfLine(side, atB, small), atB,
+                    small);
+            drawLabel(p, (a + b) / 2 - clearOfLine(side, middle, small), middle, small);
+        } else {
+            drawLabel(p, (a + b) / 2, middle, small);
         }
     }
     for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
