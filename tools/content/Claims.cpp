@@ -528,8 +528,8 @@ Result<ClaimOutcome> verifyClaim(const QString &claim)
     const Result<QString> computed = evaluateClaim(claim.left(eq));
     if (!computed.ok())
         return computed.error();
-    return ClaimOutcome {computed.value().compare(expected, Qt::CaseInsensitive) == 0,
-            computed.value(), expected};
+    return ClaimOutcome {
+            computed.value().compare(expected, Qt::CaseInsensitive) == 0, computed.value()};
 }
 
 bool containsToken(const QString &text, const QString &value)

@@ -31,7 +31,6 @@ struct ClaimOutcome
 {
     bool holds = false;
     QString computed;
-    QString expected;
 };
 
 // Works out "<expression> = <expected>"; an error when the claim cannot be read.

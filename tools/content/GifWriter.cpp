@@ -1,6 +1,5 @@
 #include "GifWriter.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSaveFile>
 
