@@ -52,7 +52,7 @@ void ConsoleText::placeCaret(qsizetype position)
 {
     position = qBound<qsizetype>(0, position, length());
     int line = 0;
-    while (line < lineCount() - 1 && position > m_lines.at(line).size()) {
+    while (line < lineCount() - 1 && position > m_lines.at(line).size() + 1) {
         position -= m_lines.at(line).size() + LineBreak.size();
         ++line;
     }
