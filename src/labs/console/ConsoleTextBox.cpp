@@ -9,14 +9,17 @@ namespace vornpro {
 
 namespace {
 
-// A line break inside a line (a lone CR or LF from the lab database) is shown as a blank, so
-// that every character of the engine's text has one place in the box.
-QString forDisplay(QStringView lines)
+// The lines as the box's paragraphs. A line break inside a line (a lone CR or LF from the lab
+// database) is shown as a blank, so that every character of the engine's text has one place.
+QString forDisplay(QStringList lines)
 {
-    QString shown = lines.toString();
-    shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return shown;
+    for (QString &line : lines) {
+        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
+            line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -88,7 +91,7 @@ void ConsoleTextBox::showText(const ConsoleText &text, int firstChangedLine)
         cursor.setPosition(doc->findBlockByNumber(first).position());
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         const QStringList &lines = text.lines();
-        cursor.insertText(forDisplay(lines.mid(first).join(QLatin1Char('\n'))));
+        cursor.insertText(forDisplay(lines.mid(first)));
     }
     QTextCursor caret(doc);
     caret.setPosition(doc->findBlockByNumber(text.caretLine()).position() + text.caretColumn());

@@ -2,7 +2,9 @@
 
 #include "labs/catalogue/LabQueries.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSettings>
 
@@ -187,11 +189,28 @@ bool registerSqliteDataSource(const QString &dsn, const QString &path)
     if (ini.isEmpty())
         return false;
     QSettings drivers(QStringLiteral("/etc/odbcinst.ini"), QSettings::IniFormat);
-    const QString driver = drivers.value(QStringLiteral("SQLite3/Driver")).toString();
+    QString driver = drivers.value(QStringLiteral("SQLite3/Driver")).toString();
     if (driver.isEmpty())
         return false;
+    // The driver manager takes a bare library name for a driver's name: give it the path.
+    if (!QFileInfo(driver).isAbsolute()) {
+        const QStringList found = QDir(QStringLiteral("/usr/lib")).entryList(
+                {QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        QString path = QStringLiteral("SQLite3");
+        for (const QString &dir : found) {
+            const QString candidate = QStringLiteral("/usr/lib/%1/odbc/%2").arg(dir, driver);
+            if (QFileInfo::exists(candidate))
+                path = candidate;
+        }
+        driver = path;
+    }
+    // The file is the test's own: it starts empty in each test process.
+    static bool firstInProcess = true;
     QFile file(ini);
-    if (!file.open(QIODevice::Append | QIODevice::Text))
+    const QIODevice::OpenMode mode = firstInProcess ? QIODevice::WriteOnly | QIODevice::Truncate
+                                                    : QIODevice::Append;
+    firstInProcess = false;
+    if (!file.open(mode | QIODevice::Text))
         return false;
     file.write(QStringLiteral("[%1]\nDriver = %2\nDatabase = %3\nNoCreat = 1\n\n")
                        .arg(dsn, driver, path)
