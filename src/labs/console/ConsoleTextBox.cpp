@@ -86,11 +86,13 @@ void ConsoleTextBox::showText(const ConsoleText &text, int firstChangedLine)
 {
     QTextDocument *doc = document();
     if (firstChangedLine != INT_MAX) {
-        const int first = qMax(0, qMin(firstChangedLine, doc->blockCount() - 1));
+        // From the first changed line (or the last line both have) to the end.
+        const QStringList &lines = text.lines();
+        const int first = std::max(0, std::min({firstChangedLine, doc->blockCount() - 1,
+                                        int(lines.size()) - 1}));
         QTextCursor cursor(doc);
         cursor.setPosition(doc->findBlockByNumber(first).position());
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        const QStringList &lines = text.lines();
         cursor.insertText(forDisplay(lines.mid(first)));
     }
     QTextCursor caret(doc);

@@ -98,6 +98,7 @@ private slots:
     void loadFailureClosesConsole();
     void keyFailureClosesConsole();
     void choosingAnotherSublabRestarts();
+    void deviceSwitchThroughConsoleApi();
 
 private:
     LabConsoleWindow *open(const QString &sublab);
@@ -524,6 +525,28 @@ void LabConsoleWindowTest::choosingAnotherSublabRestarts()
     QCOMPARE(second->windowTitle(), QStringLiteral("Switching"));
     QVERIFY(console()->toPlainText().startsWith(QStringLiteral("Only Command line")));
     QCOMPARE(labExercise().RemainingCommandCount, qint16(2));
+}
+
+// What the network diagram does after a switch: a new text, the marked Up and End.
+void LabConsoleWindowTest::deviceSwitchThroughConsoleApi()
+{
+    LabConsoleWindow *window = open(QStringLiteral("Routing"));
+    QVERIFY(window);
+    QTest::keyClick(console(), Qt::Key_Return);
+    enter(QStringLiteral("enable"));
+    enter(QStringLiteral("show version"));
+    // A text that is the beginning of the old one, then one that differs from its second line.
+    window->replaceConsoleText(QStringLiteral("press enter to begin\r\nR1>enable"));
+    compareDisplay();
+    window->replaceConsoleText(QStringLiteral("press enter to begin\r\nR2#\r\n"));
+    compareDisplay();
+    labExercise().SyntheticUpPending = true;
+    window->sendConsoleKeys({ConsoleKey::Up, ConsoleKey::End});
+    QCOMPARE(console()->toPlainText(), QStringLiteral("press enter to begin\nR2#\n"));
+    QCOMPARE(console()->textCursor().block().text(), QStringLiteral("R2#"));
+    QCOMPARE(console()->textCursor().positionInBlock(), 3);
+    QVERIFY(!labExercise().SyntheticUpPending);
+    compareDisplay();
 }
 
 QTEST_MAIN(LabConsoleWindowTest)
