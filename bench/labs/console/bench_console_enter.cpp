@@ -162,6 +162,8 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
     while (typed < commands) {
         labExercise().CurrentSublabName = sublabName(shape.sublabs);
         auto *window = qobject_cast<LabConsoleWindow *>(showLabConsole(manager));
+        // The console of the round before goes as it would in the program's event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!window) {
             std::fprintf(stderr, "console did not open\n");
             return run;

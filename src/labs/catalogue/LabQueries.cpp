@@ -41,7 +41,7 @@ QString forSending(const QString &sqlText)
 {
     static const QRegularExpression qualified(QStringLiteral("\\.index\\b"));
     static const QRegularExpression ordered(QStringLiteral("\\border\\s+by\\s+index\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+            QRegularExpression::CaseInsensitiveOption);
     QString text = sqlText;
     text.replace(qualified, QStringLiteral(".[index]"));
     text.replace(ordered, QStringLiteral("ORDER BY [index]"));

@@ -9,6 +9,8 @@ namespace vornpro {
 
 namespace {
 
+int openCount = 0;
+
 constexpr SQLULEN RowsPerFetch = 256;
 constexpr SQLLEN FirstTextCapacity = 512; // bytes per value before a value is read again
 
@@ -93,7 +95,13 @@ OdbcReader::~OdbcReader()
     if (m_connection) {
         SQLDisconnect(m_connection);
         SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+        --openCount;
     }
+}
+
+int OdbcReader::openConnections()
+{
+    return openCount;
 }
 
 Error OdbcReader::connect(const QString &dataSourceName, const QString &password)
@@ -116,6 +124,7 @@ Error OdbcReader::connect(const QString &dataSourceName, const QString &password
         return error;
     }
     m_connection = connection;
+    ++openCount;
     return {};
 }
 

@@ -25,6 +25,8 @@ public:
     // Connects to the data source by name; the password goes into the connection string only.
     Error connect(const QString &dataSourceName, const QString &password);
     bool isConnected() const { return m_connection != nullptr; }
+    // Connections open in the process right now; tests check that none outlives its operation.
+    static int openConnections();
 
     // Runs the SQL text and hands its rows, first to last, to the visitor, which returns false
     // to end the scan early.

@@ -1,6 +1,6 @@
 #include "labs/console/LabConsoleWindow.h"
 
-#include "labs/console/ConsoleRunTimeError.h"
+#include "labs/catalogue/RunTimeErrorReport.h"
 #include "labs/console/ConsoleTextBox.h"
 #include "labs/console/LabExercise.h"
 #include "platform/Dialogs.h"
@@ -219,7 +219,7 @@ bool LabConsoleWindow::loadExercise()
     if (const Error error = loader.load(m_view); error.isError()) {
         m_timer->stop();
         m_failed = true;
-        reportConsoleRunTimeError(error);
+        showRunTimeErrorReport(error);
         return false;
     }
     m_logo->setPixmap(m_view.logo);
@@ -349,7 +349,7 @@ void LabConsoleWindow::scoreExit()
 void LabConsoleWindow::fail(const Error &error)
 {
     m_timer->stop();
-    reportConsoleRunTimeError(error);
+    showRunTimeErrorReport(error);
     manager().close(windowName());
 }
 

@@ -4,7 +4,6 @@
 
 #include "labs/catalogue/LabQueries.h"
 #include "labs/console/ConsoleEngine.h"
-#include "labs/console/ConsoleRunTimeError.h"
 #include "labs/console/ExerciseLoader.h"
 #include "labs/console/LabClock.h"
 #include "labs/console/LabExercise.h"
@@ -118,7 +117,6 @@ private slots:
     void trimSpaces();
     void clock_data();
     void clock();
-    void runTimeErrorText();
 
     void loadsExercise();
     void loadsStartDevice_data();
@@ -219,16 +217,6 @@ void ConsoleEngineTest::clock()
         QCOMPARE(clock.tick(), LabClock::Tick::RanOut);
         QCOMPARE(clock.text(), shown);
     }
-}
-
-void ConsoleEngineTest::runTimeErrorText()
-{
-    QCOMPARE(consoleRunTimeErrorText({ErrorCode::SubscriptOutOfRange,
-                                      QStringLiteral("Subscript out of range")}),
-             QStringLiteral("Run Time Error 9\r\nSubscript out of range\r\nProgram is going to be "
-                            "Stopped"));
-    reportConsoleRunTimeError({ErrorCode::Overflow, QStringLiteral("Overflow")});
-    QCOMPARE(Dialogs::shown().constLast().buttons, MessageButtons::Ok);
 }
 
 void ConsoleEngineTest::loadsExercise()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vornpro::test {
+
+// Builds the lab database commandsbackup_vorn.mdb in folder from lab source text, with the lab
+// content tool and without its checks, so that faulty content can be built on purpose.
+// Fails the running test (and returns false) when the source cannot be read or written.
+bool writeLabFixture(const QString &folder, const QString &source);
+
+// Reads the private ODBC user file of the test process: the values of one section, in file
+// order, as "name=value".
+QStringList odbcUserFileSection(const QString &section);
+
+} // namespace vornpro::test
