@@ -57,21 +57,24 @@ bool createLabDatabase(const QString &path, const Shape &shape)
     QFile::remove(path);
     bool ok = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
         db.setDatabaseName(path);
         ok = db.open();
         QSqlQuery q(db);
         const QStringList schema {
-            QStringLiteral("CREATE TABLE labs ([index] INTEGER PRIMARY KEY, labname TEXT)"),
-            QStringLiteral("CREATE TABLE sublab ([index] INTEGER PRIMARY KEY, sublabnane TEXT, "
-                           "netdiagram TEXT, ref INTEGER, cardtext TEXT, cardheading TEXT, "
-                           "description TEXT)"),
-            QStringLiteral("CREATE TABLE instructions ([index] INTEGER PRIMARY KEY, instruction "
-                           "TEXT, ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
-            QStringLiteral("CREATE TABLE comrestble ([index] INTEGER PRIMARY KEY, command TEXT, "
-                           "response TEXT, comprompt TEXT, resprompt TEXT, notes TEXT, ref1 "
-                           "INTEGER)"),
-            QStringLiteral("INSERT INTO labs VALUES (1, 'Lab')"),
+                QStringLiteral("CREATE TABLE labs ([index] INTEGER PRIMARY KEY, labname TEXT)"),
+                QStringLiteral("CREATE TABLE sublab ([index] INTEGER PRIMARY KEY, sublabnane TEXT, "
+                               "netdiagram TEXT, ref INTEGER, cardtext TEXT, cardheading TEXT, "
+                               "description TEXT)"),
+                QStringLiteral(
+                        "CREATE TABLE instructions ([index] INTEGER PRIMARY KEY, instruction "
+                        "TEXT, ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
+                QStringLiteral(
+                        "CREATE TABLE comrestble ([index] INTEGER PRIMARY KEY, command TEXT, "
+                        "response TEXT, comprompt TEXT, resprompt TEXT, notes TEXT, ref1 "
+                        "INTEGER)"),
+                QStringLiteral("INSERT INTO labs VALUES (1, 'Lab')"),
         };
         for (const QString &sql : schema)
             ok = ok && q.exec(sql);
@@ -79,20 +82,23 @@ bool createLabDatabase(const QString &path, const Shape &shape)
         int instruction = 0;
         int command = 0;
         for (int s = 1; s <= shape.sublabs; ++s) {
-            ok = ok && q.exec(QStringLiteral("INSERT INTO sublab VALUES (%1, '%2', 'net.png', 1, "
+            ok = ok
+                    && q.exec(QStringLiteral("INSERT INTO sublab VALUES (%1, '%2', 'net.png', 1, "
                                              "'card', 'heading', 'Practice.')")
                                       .arg(s)
                                       .arg(sublabName(s)));
             for (int i = 1; i <= shape.instructionsPerSublab; ++i) {
                 ++instruction;
-                ok = ok && q.exec(QStringLiteral("INSERT INTO instructions VALUES (%1, "
+                ok = ok
+                        && q.exec(QStringLiteral("INSERT INTO instructions VALUES (%1, "
                                                  "'Configure step %2', %3, 'card', '', 'R1')")
                                           .arg(instruction)
                                           .arg(i)
                                           .arg(s));
                 for (int c = 1; c <= shape.commandsPerInstruction; ++c) {
                     ++command;
-                    ok = ok && q.exec(QStringLiteral("INSERT INTO comrestble VALUES (%1, '%2', "
+                    ok = ok
+                            && q.exec(QStringLiteral("INSERT INTO comrestble VALUES (%1, '%2', "
                                                      "'Done: step %3 part %4', '>', '>', '', %5)")
                                               .arg(command)
                                               .arg(commandText(s, i, c))
@@ -115,7 +121,8 @@ QString sqliteDriverPath()
     const QString driver = drivers.value(QStringLiteral("SQLite3/Driver")).toString();
     if (QFileInfo(driver).isAbsolute())
         return driver;
-    const QStringList dirs = QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList dirs
+            = QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &dir : dirs) {
         const QString candidate = QStringLiteral("/usr/lib/%1/odbc/%2").arg(dir, driver);
         if (QFileInfo::exists(candidate))
@@ -188,7 +195,7 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
                 ++typed;
                 if (reportMemory && (typed == 1000 || typed == 5000 || typed == 10000))
                     std::printf("  after %5d commands: VmRSS %ld kB, VmHWM %ld kB\n", typed,
-                                memoryKb("VmRSS:"), memoryKb("VmHWM:"));
+                            memoryKb("VmRSS:"), memoryKb("VmHWM:"));
             }
         }
         if (typed % perSublab == 0 && !labExercise().LabComplete)
@@ -203,8 +210,8 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
 void report(const char *what, const std::vector<double> &ms)
 {
     std::printf("  %-28s n=%-6zu p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", what,
-                ms.size(), percentile(ms, 50), percentile(ms, 90), percentile(ms, 99),
-                ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+            ms.size(), percentile(ms, 50), percentile(ms, 90), percentile(ms, 99),
+            ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
 }
 
 // One whole read of the command-row query through a fresh connection, as an Enter does it.
@@ -276,8 +283,8 @@ int main(int argc, char **argv)
         labExercise().LabDataSourceName = QStringLiteral("bench%1").arg(shape.rows());
         const bool large = shape.rows() >= 10000;
         std::printf("%s: %d sublabs x %d instructions x %d commands, practising the last sublab\n",
-                    shape.name, shape.sublabs, shape.instructionsPerSublab,
-                    shape.commandsPerInstruction);
+                shape.name, shape.sublabs, shape.instructionsPerSublab,
+                shape.commandsPerInstruction);
         std::vector<double> cpu;
         report("connect + read all of Q7", scanCommandRows(50, &cpu));
         report("  (its processor time)", cpu);

@@ -8,7 +8,8 @@
 
 namespace vornpro {
 
-LabConnection::LabConnection() : m_reader(std::make_unique<OdbcReader>())
+LabConnection::LabConnection()
+    : m_reader(std::make_unique<OdbcReader>())
 {
     const LabExercise &lab = labExercise();
     // The password comes from the settings file. The SQLite driver honours no quoting, so a

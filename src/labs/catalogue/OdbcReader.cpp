@@ -20,8 +20,8 @@ SQLHENV environment()
     static SQLHENV env = [] {
         SQLHENV handle = SQL_NULL_HENV;
         if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle)))
-            SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                          0);
+            SQLSetEnvAttr(
+                    handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         return handle;
     }();
     return env;
@@ -34,10 +34,9 @@ QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)
     SQLINTEGER native = 0;
     SQLCHAR message[1024] = {};
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT record = 1;
-         SQL_SUCCEEDED(SQLGetDiagRec(type, handle, record, state, &native, message,
-                                     SQLSMALLINT(sizeof message), &length));
-         ++record)
+    for (SQLSMALLINT record = 1; SQL_SUCCEEDED(SQLGetDiagRec(type, handle, record, state, &native,
+                 message, SQLSMALLINT(sizeof message), &length));
+            ++record)
         texts << QString::fromUtf8(reinterpret_cast<const char *>(message)).trimmed();
     return texts.join(QLatin1Char(' '));
 }
@@ -51,8 +50,8 @@ Error odbcFailure(const QString &what, SQLSMALLINT type, SQLHANDLE handle)
 
 bool isIntegerType(SQLSMALLINT type)
 {
-    return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT
-            || type == SQL_BIGINT || type == SQL_BIT;
+    return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT
+            || type == SQL_BIT;
 }
 
 class Statement
@@ -106,7 +105,8 @@ int OdbcReader::openConnections()
 
 Error OdbcReader::connect(const QString &dataSourceName, const QString &password)
 {
-    const QString what = QStringLiteral("Cannot connect to the data source \"%1\"").arg(dataSourceName);
+    const QString what
+            = QStringLiteral("Cannot connect to the data source \"%1\"").arg(dataSourceName);
     SQLHENV env = environment();
     if (env == SQL_NULL_HENV)
         return {ErrorCode::DataSourceFailed,
@@ -114,9 +114,10 @@ Error OdbcReader::connect(const QString &dataSourceName, const QString &password
     SQLHDBC connection = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &connection)))
         return odbcFailure(what, SQL_HANDLE_ENV, env);
-    const QByteArray text = QStringLiteral("DSN=%1;UID=;PWD=%2").arg(dataSourceName, password).toUtf8();
-    const SQLRETURN result = SQLDriverConnect(
-            connection, nullptr, reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.constData())),
+    const QByteArray text
+            = QStringLiteral("DSN=%1;UID=;PWD=%2").arg(dataSourceName, password).toUtf8();
+    const SQLRETURN result = SQLDriverConnect(connection, nullptr,
+            reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.constData())),
             SQLSMALLINT(text.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(result)) {
         const Error error = odbcFailure(what, SQL_HANDLE_DBC, connection);
@@ -128,8 +129,8 @@ Error OdbcReader::connect(const QString &dataSourceName, const QString &password
     return {};
 }
 
-Error OdbcReader::scan(const QString &sqlText,
-                       const std::function<bool(const QVariantList &)> &visit)
+Error OdbcReader::scan(
+        const QString &sqlText, const std::function<bool(const QVariantList &)> &visit)
 {
     const QString what = QStringLiteral("The lab database cannot run a query");
     if (!m_connection)
@@ -144,8 +145,9 @@ Error OdbcReader::scan(const QString &sqlText,
         SQLHSTMT stmt = statement.handle();
         if (stmt == SQL_NULL_HSTMT)
             return odbcFailure(what, SQL_HANDLE_DBC, m_connection);
-        if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR *>(const_cast<char *>(sql.constData())),
-                                         SQLINTEGER(sql.size()))))
+        if (!SQL_SUCCEEDED(SQLExecDirect(stmt,
+                    reinterpret_cast<SQLCHAR *>(const_cast<char *>(sql.constData())),
+                    SQLINTEGER(sql.size()))))
             return odbcFailure(what, SQL_HANDLE_STMT, stmt);
         SQLSMALLINT columnCount = 0;
         SQLNumResultCols(stmt, &columnCount);
@@ -153,8 +155,10 @@ Error OdbcReader::scan(const QString &sqlText,
 
         SQLULEN fetched = 0;
         std::vector<SQLUSMALLINT> status(RowsPerFetch);
-        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
-        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(RowsPerFetch), 0);
+        SQLSetStmtAttr(
+                stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+        SQLSetStmtAttr(
+                stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(RowsPerFetch), 0);
         SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
         SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
 
@@ -172,12 +176,12 @@ Error OdbcReader::scan(const QString &sqlText,
             if (column.integer) {
                 column.numbers.resize(RowsPerFetch);
                 bound = SQLBindCol(stmt, c + 1, SQL_C_SBIGINT, column.numbers.data(),
-                                   sizeof(SQLBIGINT), column.lengths.data());
+                        sizeof(SQLBIGINT), column.lengths.data());
             } else {
                 column.capacity = wanted[c];
                 column.texts.resize(size_t(RowsPerFetch * (column.capacity + 1)));
                 bound = SQLBindCol(stmt, c + 1, SQL_C_CHAR, column.texts.data(),
-                                   column.capacity + 1, column.lengths.data());
+                        column.capacity + 1, column.lengths.data());
             }
             if (!SQL_SUCCEEDED(bound))
                 return odbcFailure(what, SQL_HANDLE_STMT, stmt);
@@ -205,8 +209,8 @@ Error OdbcReader::scan(const QString &sqlText,
                     } else if (column.integer) {
                         row[qsizetype(c)] = qlonglong(column.numbers[r]);
                     } else {
-                        const SQLLEN characters = length == SQL_NO_TOTAL ? column.capacity + 1
-                                                                         : length;
+                        const SQLLEN characters
+                                = length == SQL_NO_TOTAL ? column.capacity + 1 : length;
                         if (characters > column.capacity) {
                             wanted[c] = qMax(column.capacity * 4, characters);
                             again = true;

@@ -69,17 +69,17 @@ bool isCharacterKey(ConsoleKey key)
 
 } // namespace
 
-const QString ConsoleEngine::SwitchMenu = QStringLiteral(
-        "Only Command line option is enabled\r\n[M] Menus\r\n[k] Command Line\r\n"
-        "[i] Ip Configuration\r\n[p] Console Password\r\nEnter Selection:");
+const QString ConsoleEngine::SwitchMenu
+        = QStringLiteral("Only Command line option is enabled\r\n[M] Menus\r\n[k] Command Line\r\n"
+                         "[i] Ip Configuration\r\n[p] Console Password\r\nEnter Selection:");
 
-const QString ConsoleEngine::CompletionText =
-        QStringLiteral("\r\n\r\n\r\n\r\n") + QString(42, QLatin1Char(' '))
-        + QStringLiteral("DONE!\r\n") + QString(25, QLatin1Char(' '))
-        + QStringLiteral("CLick on Score & exit to view score");
+const QString ConsoleEngine::CompletionText = QStringLiteral("\r\n\r\n\r\n\r\n")
+        + QString(42, QLatin1Char(' ')) + QStringLiteral("DONE!\r\n")
+        + QString(25, QLatin1Char(' ')) + QStringLiteral("CLick on Score & exit to view score");
 
 ConsoleEngine::ConsoleEngine(LabExercise &lab, LabDatabase &database)
-    : m_lab(lab), m_database(database)
+    : m_lab(lab)
+    , m_database(database)
 {
 }
 
@@ -468,7 +468,7 @@ Error ConsoleEngine::AdvanceInstruction()
             return reader.error();
         ++lab.CompletedInstructionCount;
         if (lab.CurrentInstructionNumber < 0
-            || lab.CurrentInstructionNumber >= lab.InstructionIndexes.size())
+                || lab.CurrentInstructionNumber >= lab.InstructionIndexes.size())
             return {};
         const qint16 nextKey = lab.InstructionIndexes.at(lab.CurrentInstructionNumber);
         const Error error = reader.value()->scan(labqueries::Q8, [&](const LabRow &row) {

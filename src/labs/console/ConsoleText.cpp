@@ -4,7 +4,10 @@ namespace vornpro {
 
 const QString ConsoleText::LineBreak = QStringLiteral("\r\n");
 
-ConsoleText::ConsoleText() : m_lines {QString()} { }
+ConsoleText::ConsoleText()
+    : m_lines {QString()}
+{
+}
 
 qsizetype ConsoleText::caretPosition() const
 {

@@ -24,7 +24,8 @@ QString forDisplay(QStringList lines)
 
 } // namespace
 
-ConsoleTextBox::ConsoleTextBox(QWidget *parent) : QPlainTextEdit(parent)
+ConsoleTextBox::ConsoleTextBox(QWidget *parent)
+    : QPlainTextEdit(parent)
 {
     setUndoRedoEnabled(false);
     setTabChangesFocus(true);
@@ -88,8 +89,8 @@ void ConsoleTextBox::showText(const ConsoleText &text, int firstChangedLine)
     if (firstChangedLine != INT_MAX) {
         // From the first changed line (or the last line both have) to the end.
         const QStringList &lines = text.lines();
-        const int first = std::max(0, std::min({firstChangedLine, doc->blockCount() - 1,
-                                        int(lines.size()) - 1}));
+        const int first = std::max(
+                0, std::min({firstChangedLine, doc->blockCount() - 1, int(lines.size()) - 1}));
         QTextCursor cursor(doc);
         cursor.setPosition(doc->findBlockByNumber(first).position());
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);

@@ -37,7 +37,8 @@ Error subscriptOutOfRange()
 } // namespace
 
 ExerciseLoader::ExerciseLoader(ConsoleEngine &engine, LabDatabase &database)
-    : m_engine(engine), m_database(database)
+    : m_engine(engine)
+    , m_database(database)
 {
 }
 
@@ -119,7 +120,7 @@ Error ExerciseLoader::load(ConsoleView &view)
         instructionList += CRLF + QString::number(instructionCount) + QStringLiteral(". ")
                 + instruction + CRLF;
         if (std::find(lab.LabDevices.cbegin(), lab.LabDevices.cend(), device)
-            == lab.LabDevices.cend()) {
+                == lab.LabDevices.cend()) {
             // Nine devices fit; a tenth has no place.
             if (lab.LabDeviceCount >= qint16(lab.LabDevices.size())) {
                 failure = subscriptOutOfRange();

@@ -40,8 +40,7 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
-QPushButton *button(const QString &name, const QString &text, const QString &tip,
-                    QWidget *parent)
+QPushButton *button(const QString &name, const QString &text, const QString &tip, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -60,8 +59,8 @@ QAction *menuEntry(QMenu *menu, const QString &name, const QString &text, bool e
 } // namespace
 
 LabConsoleWindow::LabConsoleWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_engine(labExercise(), m_database)
 {
     buildControls();
@@ -75,8 +74,8 @@ void LabConsoleWindow::buildControls()
     m_logo->setFocusPolicy(Qt::TabFocus);
     m_logo->setMinimumSize(px(3135), px(1215));
     m_logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *descriptionCaption = label(QStringLiteral("Label5"), QStringLiteral("Lab Description:"),
-                                     this);
+    auto *descriptionCaption
+            = label(QStringLiteral("Label5"), QStringLiteral("Lab Description:"), this);
     m_description = readOnlyBox(QStringLiteral("txtLabDes"), this);
     m_description->setFixedSize(px(4100), px(1215));
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -89,16 +88,16 @@ void LabConsoleWindow::buildControls()
     m_timeCaption = label(QStringLiteral("Label4"), QStringLiteral("Time remaining:"), this);
     m_time = label(QStringLiteral("lbltime"), QString(), this);
     m_showNetwork = button(QStringLiteral("cmdShowNetDgm"), QStringLiteral("Show &Network"),
-                           QStringLiteral("View the network diagram."), this);
+            QStringLiteral("View the network diagram."), this);
     const QString answersTip = QStringLiteral("View lab answers.");
-    m_showAnswer = button(QStringLiteral("cmdShowAns"), QStringLiteral("Show &Answer"),
-                          answersTip, this);
-    m_flashCard = button(QStringLiteral("cmdShowFlsah"), QStringLiteral("&Flash Card"),
-                         answersTip, this);
+    m_showAnswer = button(
+            QStringLiteral("cmdShowAns"), QStringLiteral("Show &Answer"), answersTip, this);
+    m_flashCard = button(
+            QStringLiteral("cmdShowFlsah"), QStringLiteral("&Flash Card"), answersTip, this);
     m_score = button(QStringLiteral("cmdScore"), QStringLiteral("Score &Exit"), answersTip, this);
 
-    auto *currentCaption = label(QStringLiteral("Label3"), QStringLiteral("Current Instruction:"),
-                                 this);
+    auto *currentCaption
+            = label(QStringLiteral("Label3"), QStringLiteral("Current Instruction:"), this);
     m_currentInstruction = readOnlyBox(QStringLiteral("txtCurrentIns"), this);
     m_currentInstruction->setFixedSize(px(3255), px(975));
     m_currentInstruction->setToolTip(QStringLiteral("Instruction to be executed"));
@@ -109,8 +108,8 @@ void LabConsoleWindow::buildControls()
     darkBlue.setColor(QPalette::Text, QColor(0, 0, 0x80));
     m_currentInstruction->setPalette(darkBlue);
 
-    auto *instructionsCaption = label(QStringLiteral("Label2"), QStringLiteral("Lab Instructions:"),
-                                      this);
+    auto *instructionsCaption
+            = label(QStringLiteral("Label2"), QStringLiteral("Lab Instructions:"), this);
     instructionsCaption->setToolTip(QStringLiteral(
             "Given below are the step by step instruction for completion of this lab."));
     m_instructions = readOnlyBox(QStringLiteral("txtLabIns"), this);
@@ -127,7 +126,8 @@ void LabConsoleWindow::buildControls()
     m_console->setFixedSize(px(8295), px(6015));
     m_console->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_console->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_console->setToolTip(QStringLiteral("Please enter device commands one at time at the prompt."));
+    m_console->setToolTip(
+            QStringLiteral("Please enter device commands one at time at the prompt."));
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));

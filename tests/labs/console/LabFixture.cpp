@@ -32,15 +32,16 @@ QString quoted(const QString &text)
 template<class Row>
 QList<Row> byIndex(QList<Row> rows)
 {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row &a, const Row &b) { return a.index < b.index; });
+    std::stable_sort(
+            rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.index < b.index; });
     return rows;
 }
 
 class MemoryReader : public LabReader
 {
 public:
-    explicit MemoryReader(MemoryLabDatabase &db) : m_db(db)
+    explicit MemoryReader(MemoryLabDatabase &db)
+        : m_db(db)
     {
         ++m_db.connections;
         m_db.mostOpenAtOnce = std::max(m_db.mostOpenAtOnce, ++m_db.openNow);
@@ -80,8 +81,7 @@ qlonglong LabContent::addInstruction(qlonglong sublab, const QString &text, cons
 }
 
 qlonglong LabContent::addCommand(qlonglong instruction, const QString &command,
-                                 const QString &response, const QString &comprompt,
-                                 const QString &resprompt)
+        const QString &response, const QString &comprompt, const QString &resprompt)
 {
     commands << Command {nextKey(commands), command, response, comprompt, resprompt, instruction};
     return commands.constLast().index;
@@ -90,17 +90,19 @@ qlonglong LabContent::addCommand(qlonglong instruction, const QString &command,
 QStringList LabContent::sqlStatements() const
 {
     QStringList sql {
-        QStringLiteral("CREATE TABLE labs ([index] INTEGER PRIMARY KEY, labname TEXT)"),
-        QStringLiteral("CREATE TABLE sublab ([index] INTEGER PRIMARY KEY, sublabnane TEXT, "
-                       "netdiagram TEXT, ref INTEGER, cardtext TEXT, cardheading TEXT, "
-                       "description TEXT)"),
-        QStringLiteral("CREATE TABLE instructions ([index] INTEGER PRIMARY KEY, instruction TEXT, "
-                       "ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
-        QStringLiteral("CREATE TABLE comrestble ([index] INTEGER PRIMARY KEY, command TEXT, "
-                       "response TEXT, comprompt TEXT, resprompt TEXT, notes TEXT, ref1 INTEGER)"),
-        QStringLiteral("CREATE INDEX instructions_ref ON instructions (ref)"),
-        QStringLiteral("CREATE INDEX comrestble_ref1 ON comrestble (ref1)"),
-        QStringLiteral("INSERT INTO labs VALUES (1, 'Lab One')"),
+            QStringLiteral("CREATE TABLE labs ([index] INTEGER PRIMARY KEY, labname TEXT)"),
+            QStringLiteral("CREATE TABLE sublab ([index] INTEGER PRIMARY KEY, sublabnane TEXT, "
+                           "netdiagram TEXT, ref INTEGER, cardtext TEXT, cardheading TEXT, "
+                           "description TEXT)"),
+            QStringLiteral(
+                    "CREATE TABLE instructions ([index] INTEGER PRIMARY KEY, instruction TEXT, "
+                    "ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
+            QStringLiteral(
+                    "CREATE TABLE comrestble ([index] INTEGER PRIMARY KEY, command TEXT, "
+                    "response TEXT, comprompt TEXT, resprompt TEXT, notes TEXT, ref1 INTEGER)"),
+            QStringLiteral("CREATE INDEX instructions_ref ON instructions (ref)"),
+            QStringLiteral("CREATE INDEX comrestble_ref1 ON comrestble (ref1)"),
+            QStringLiteral("INSERT INTO labs VALUES (1, 'Lab One')"),
     };
     for (const Sublab &s : sublabs)
         sql << QStringLiteral("INSERT INTO sublab VALUES (%1, %2, %3, %4, %5, %6, %7)")
@@ -118,7 +120,7 @@ QStringList LabContent::sqlStatements() const
         sql << QStringLiteral("INSERT INTO comrestble VALUES (%1, %2, %3, %4, %5, '', %6)")
                         .arg(c.index)
                         .arg(quoted(c.command), quoted(c.response), quoted(c.comprompt),
-                             quoted(c.resprompt))
+                                quoted(c.resprompt))
                         .arg(c.instruction);
     return sql;
 }
@@ -149,8 +151,8 @@ QList<LabRow> MemoryLabDatabase::rows(const QString &sql) const
     QList<LabRow> rows;
     if (sql == Q2) {
         for (const LabContent::Sublab &s : c.sublabs)
-            rows << LabRow {s.index, s.name, s.netdiagram, s.lab, s.cardtext, s.cardheading,
-                            s.description};
+            rows << LabRow {
+                    s.index, s.name, s.netdiagram, s.lab, s.cardtext, s.cardheading, s.description};
     } else if (sql == Q3 || sql == Q4) {
         for (const LabContent::Instruction &i : byIndex(c.instructions)) {
             const LabContent::Sublab *s = sublabOf(i.sublab);
@@ -158,7 +160,7 @@ QList<LabRow> MemoryLabDatabase::rows(const QString &sql) const
                 continue;
             if (sql == Q3)
                 rows << LabRow {s->index, s->name, i.text, QStringLiteral("card"), i.device,
-                                s->description, i.index};
+                        s->description, i.index};
             else
                 rows << LabRow {s->index, s->name, i.text, i.index};
         }
@@ -173,11 +175,11 @@ QList<LabRow> MemoryLabDatabase::rows(const QString &sql) const
             else if (sql == Q8)
                 rows << LabRow {i->index, m.index, m.instruction, i->text, i->device, m.comprompt};
             else if (s && sql == Q6)
-                rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt,
-                                m.resprompt, m.index};
+                rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt, m.resprompt,
+                        m.index};
             else if (s && sql == Q7)
-                rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt,
-                                m.resprompt, m.index, i->index, i->device};
+                rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt, m.resprompt,
+                        m.index, i->index, i->device};
         }
     }
     return rows;
@@ -194,8 +196,9 @@ bool registerSqliteDataSource(const QString &dsn, const QString &path)
         return false;
     // The driver manager takes a bare library name for a driver's name: give it the path.
     if (!QFileInfo(driver).isAbsolute()) {
-        const QStringList found = QDir(QStringLiteral("/usr/lib")).entryList(
-                {QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList found
+                = QDir(QStringLiteral("/usr/lib"))
+                          .entryList({QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot);
         QString path = QStringLiteral("SQLite3");
         for (const QString &dir : found) {
             const QString candidate = QStringLiteral("/usr/lib/%1/odbc/%2").arg(dir, driver);
@@ -207,8 +210,8 @@ bool registerSqliteDataSource(const QString &dsn, const QString &path)
     // The file is the test's own: it starts empty in each test process.
     static bool firstInProcess = true;
     QFile file(ini);
-    const QIODevice::OpenMode mode = firstInProcess ? QIODevice::WriteOnly | QIODevice::Truncate
-                                                    : QIODevice::Append;
+    const QIODevice::OpenMode mode
+            = firstInProcess ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append;
     firstInProcess = false;
     if (!file.open(mode | QIODevice::Text))
         return false;

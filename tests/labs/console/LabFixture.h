@@ -46,8 +46,8 @@ struct LabContent
     qlonglong addSublab(const QString &name, const QString &description = QString());
     qlonglong addInstruction(qlonglong sublab, const QString &text, const QString &device);
     qlonglong addCommand(qlonglong instruction, const QString &command, const QString &response,
-                         const QString &comprompt = QStringLiteral(">"),
-                         const QString &resprompt = QStringLiteral(">"));
+            const QString &comprompt = QStringLiteral(">"),
+            const QString &resprompt = QStringLiteral(">"));
 
     // The statements that create the lab database with this content (SQLite).
     QStringList sqlStatements() const;
@@ -58,7 +58,10 @@ struct LabContent
 class MemoryLabDatabase : public LabDatabase
 {
 public:
-    explicit MemoryLabDatabase(LabContent *content) : m_content(content) { }
+    explicit MemoryLabDatabase(LabContent *content)
+        : m_content(content)
+    {
+    }
 
     Result<std::unique_ptr<LabReader>> connect() override;
     QList<LabRow> rows(const QString &sqlText) const;

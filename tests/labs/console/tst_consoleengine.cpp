@@ -62,10 +62,7 @@ struct Console
         return enter();
     }
     QString text() const { return engine.text(); }
-    QPoint caret() const
-    {
-        return {engine.console().caretColumn(), engine.console().caretLine()};
-    }
+    QPoint caret() const { return {engine.console().caretColumn(), engine.console().caretLine()}; }
 };
 
 // Sublab "Routing": instruction A and B on R1, C on R1 again.
@@ -75,21 +72,21 @@ struct Console
 void routingLab(LabContent &c)
 {
     const qlonglong s = c.addSublab(QStringLiteral("Routing"), QStringLiteral("Basic routing."));
-    const qlonglong a = c.addInstruction(s, QStringLiteral("Enter privileged mode"),
-                                         QStringLiteral("R1"));
-    const qlonglong b = c.addInstruction(s, QStringLiteral("Enter configuration mode"),
-                                         QStringLiteral("R1"));
-    const qlonglong d = c.addInstruction(s, QStringLiteral("Name the router"),
-                                         QStringLiteral("R1"));
+    const qlonglong a
+            = c.addInstruction(s, QStringLiteral("Enter privileged mode"), QStringLiteral("R1"));
+    const qlonglong b
+            = c.addInstruction(s, QStringLiteral("Enter configuration mode"), QStringLiteral("R1"));
+    const qlonglong d
+            = c.addInstruction(s, QStringLiteral("Name the router"), QStringLiteral("R1"));
     c.addCommand(a, QStringLiteral("enable"), QStringLiteral("nill"), QStringLiteral(">"),
-                 QStringLiteral("#"));
+            QStringLiteral("#"));
     c.addCommand(a, QStringLiteral("show version"), QStringLiteral("Version 1"),
-                 QStringLiteral("#"), QStringLiteral("#"));
+            QStringLiteral("#"), QStringLiteral("#"));
     c.addCommand(b, QStringLiteral("configure terminal"),
-                 QStringLiteral("Enter configuration commands"), QStringLiteral("#"),
-                 QStringLiteral("(config)#"));
+            QStringLiteral("Enter configuration commands"), QStringLiteral("#"),
+            QStringLiteral("(config)#"));
     c.addCommand(d, QStringLiteral("hostname Core"), QStringLiteral("nill"),
-                 QStringLiteral("(config)#"), QStringLiteral("(config)#"));
+            QStringLiteral("(config)#"), QStringLiteral("(config)#"));
 }
 
 // Sublab "Switching" on a switch that opens with the menu: selection k, then one command.
@@ -98,9 +95,9 @@ void switchLab(LabContent &c, const QString &device)
     const qlonglong s = c.addSublab(QStringLiteral("Switching"));
     const qlonglong a = c.addInstruction(s, QStringLiteral("Open the command line"), device);
     c.addCommand(a, QStringLiteral("k"), QStringLiteral("Command line ready"),
-                 QStringLiteral("Null"), QStringLiteral(">"));
+            QStringLiteral("Null"), QStringLiteral(">"));
     c.addCommand(a, QStringLiteral("show vlan"), QStringLiteral("VLAN 1"), QStringLiteral(">"),
-                 QStringLiteral(">"));
+            QStringLiteral(">"));
 }
 
 } // namespace
@@ -177,12 +174,18 @@ void ConsoleEngineTest::trimSpaces_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("trimmed");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("one word") << "enable" << "enable";
-    QTest::newRow("runs between words") << "show   ip    route" << "show ip route";
-    QTest::newRow("trailing blanks vanish") << "show ip  " << "show ip";
-    QTest::newRow("leading blanks become one") << "   show ip" << " show ip";
-    QTest::newRow("tabs are not blanks") << "show\t\tip" << "show\t\tip";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("one word") << "enable"
+                              << "enable";
+    QTest::newRow("runs between words") << "show   ip    route"
+                                        << "show ip route";
+    QTest::newRow("trailing blanks vanish") << "show ip  "
+                                            << "show ip";
+    QTest::newRow("leading blanks become one") << "   show ip"
+                                               << " show ip";
+    QTest::newRow("tabs are not blanks") << "show\t\tip"
+                                         << "show\t\tip";
 }
 
 void ConsoleEngineTest::trimSpaces()
@@ -230,8 +233,8 @@ void ConsoleEngineTest::loadsExercise()
     QCOMPARE(c.view.caption, QStringLiteral("Routing"));
     QCOMPARE(c.view.description, QStringLiteral("Basic routing."));
     QCOMPARE(c.view.instructionList,
-             QStringLiteral("1. Enter privileged mode\r\n\r\n2. Enter configuration mode\r\n"
-                            "\r\n3. Name the router\r\n"));
+            QStringLiteral("1. Enter privileged mode\r\n\r\n2. Enter configuration mode\r\n"
+                           "\r\n3. Name the router\r\n"));
     QCOMPARE(c.engine.currentInstructionText(), QStringLiteral("    > Enter privileged mode"));
     QVERIFY(!c.view.logo.isNull());
     QVERIFY(c.view.consoleEnabled && c.view.showNetworkEnabled && c.view.showAnswerEnabled
@@ -282,9 +285,10 @@ void ConsoleEngineTest::loadsStartDevice()
     QCOMPARE(c.lab.SwitchMenuActive, switchMenu);
     QCOMPARE(c.lab.ConsoleDevice, device);
     if (switchMenu) {
-        QCOMPARE(c.text(), QStringLiteral("Only Command line option is enabled\r\n[M] Menus\r\n"
-                                          "[k] Command Line\r\n[i] Ip Configuration\r\n"
-                                          "[p] Console Password\r\nEnter Selection:"));
+        QCOMPARE(c.text(),
+                QStringLiteral("Only Command line option is enabled\r\n[M] Menus\r\n"
+                               "[k] Command Line\r\n[i] Ip Configuration\r\n"
+                               "[p] Console Password\r\nEnter Selection:"));
         QCOMPARE(c.caret(), QPoint(16, 5));
         QCOMPARE(c.lab.PromptHostName, QString());
         QCOMPARE(c.lab.PromptSuffix, QString());
@@ -301,12 +305,18 @@ void ConsoleEngineTest::nillMarkersDisableButtons_data()
     QTest::addColumn<QString>("cardtext");
     QTest::addColumn<bool>("network");
     QTest::addColumn<bool>("flashCard");
-    QTest::newRow("both usable") << "net.png" << "A card." << true << true;
-    QTest::newRow("no diagram") << "nill" << "A card." << false << true;
-    QTest::newRow("no card") << "net.png" << "nill" << true << false;
-    QTest::newRow("neither") << "nill" << "nill" << false << false;
-    QTest::newRow("empty is no marker") << "" << "" << true << true;
-    QTest::newRow("other spellings are no markers") << "NILL" << "nil" << true << true;
+    QTest::newRow("both usable") << "net.png"
+                                 << "A card." << true << true;
+    QTest::newRow("no diagram") << "nill"
+                                << "A card." << false << true;
+    QTest::newRow("no card") << "net.png"
+                             << "nill" << true << false;
+    QTest::newRow("neither") << "nill"
+                             << "nill" << false << false;
+    QTest::newRow("empty is no marker") << ""
+                                        << "" << true << true;
+    QTest::newRow("other spellings are no markers") << "NILL"
+                                                    << "nil" << true << true;
 }
 
 void ConsoleEngineTest::nillMarkersDisableButtons()
@@ -358,9 +368,9 @@ void ConsoleEngineTest::firstInstructionWithoutCommands()
     c.content.addInstruction(s, QStringLiteral("Read the diagram"), QStringLiteral("R1"));
     const qlonglong b = c.content.addInstruction(s, QStringLiteral("Enable"), QStringLiteral("R2"));
     c.content.addCommand(b, QStringLiteral("enable"), QStringLiteral("nill"),
-                         QStringLiteral("Null"), QStringLiteral("#"));
+            QStringLiteral("Null"), QStringLiteral("#"));
     c.content.addCommand(b, QStringLiteral("show clock"), QStringLiteral("12:00"),
-                         QStringLiteral("#"), QStringLiteral("#"));
+            QStringLiteral("#"), QStringLiteral("#"));
 
     QVERIFY(!c.load(QStringLiteral("Late start")).isError());
     QCOMPARE(messages(), QStringList {QStringLiteral("No Commands under the first instruction")});
@@ -466,15 +476,14 @@ void ConsoleEngineTest::arrowKeysComeBackToThePrompt_data()
     QTest::addColumn<QString>("typed");
     const auto k = [](ConsoleKey key) { return int(key); };
     QTest::newRow("left") << QList<int> {k(ConsoleKey::Left)} << "";
-    QTest::newRow("left in a command") << QList<int> {k(ConsoleKey::Left), k(ConsoleKey::Left)}
-                                       << "show";
+    QTest::newRow("left in a command")
+            << QList<int> {k(ConsoleKey::Left), k(ConsoleKey::Left)} << "show";
     QTest::newRow("right") << QList<int> {k(ConsoleKey::Right)} << "";
     QTest::newRow("down") << QList<int> {k(ConsoleKey::Down)} << "en";
     QTest::newRow("up") << QList<int> {k(ConsoleKey::Up)} << "";
-    QTest::newRow("every arrow in turn")
-            << QList<int> {k(ConsoleKey::Up), k(ConsoleKey::Down), k(ConsoleKey::Right),
-                           k(ConsoleKey::Left), k(ConsoleKey::Up), k(ConsoleKey::Up)}
-            << "sh";
+    QTest::newRow("every arrow in turn") << QList<int> {k(ConsoleKey::Up), k(ConsoleKey::Down),
+            k(ConsoleKey::Right), k(ConsoleKey::Left), k(ConsoleKey::Up), k(ConsoleKey::Up)}
+                                         << "sh";
 }
 
 void ConsoleEngineTest::arrowKeysComeBackToThePrompt()
@@ -533,14 +542,30 @@ void ConsoleEngineTest::commandOutcomes_data()
     QTest::addColumn<QString>("output"); // what follows the command line
     QTest::addColumn<int>("remaining");
     const QString notFound = QStringLiteral("command not found\r\nR1>\r\n");
-    QTest::newRow("found, no response") << "enable" << "R1" << "R1#\r\n" << 3;
-    QTest::newRow("any capitals") << "EnAbLe" << "R1" << "R1#\r\n" << 3;
-    QTest::newRow("extra blanks") << "   enable   " << "R1" << "R1#\r\n" << 3;
-    QTest::newRow("wrong prompt") << "show version" << "R1" << notFound << 4;
-    QTest::newRow("other instruction") << "configure terminal" << "R1" << notFound << 4;
-    QTest::newRow("unknown command") << "reload" << "R1" << notFound << 4;
-    QTest::newRow("blanks inside a word") << "en able" << "R1" << notFound << 4;
-    QTest::newRow("wrong device") << "enable" << "R2" << "command not found\r\nR2>\r\n" << 4;
+    QTest::newRow("found, no response") << "enable"
+                                        << "R1"
+                                        << "R1#\r\n"
+                                        << 3;
+    QTest::newRow("any capitals") << "EnAbLe"
+                                  << "R1"
+                                  << "R1#\r\n"
+                                  << 3;
+    QTest::newRow("extra blanks") << "   enable   "
+                                  << "R1"
+                                  << "R1#\r\n"
+                                  << 3;
+    QTest::newRow("wrong prompt") << "show version"
+                                  << "R1" << notFound << 4;
+    QTest::newRow("other instruction") << "configure terminal"
+                                       << "R1" << notFound << 4;
+    QTest::newRow("unknown command") << "reload"
+                                     << "R1" << notFound << 4;
+    QTest::newRow("blanks inside a word") << "en able"
+                                          << "R1" << notFound << 4;
+    QTest::newRow("wrong device") << "enable"
+                                  << "R2"
+                                  << "command not found\r\nR2>\r\n"
+                                  << 4;
 }
 
 void ConsoleEngineTest::commandOutcomes()
@@ -583,8 +608,10 @@ void ConsoleEngineTest::hostName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("exact word sets the host name") << "hostname Edge" << "Edge(config)#";
-    QTest::newRow("other capitals leave it") << "HostName Edge" << "R1(config)#";
+    QTest::newRow("exact word sets the host name") << "hostname Edge"
+                                                   << "Edge(config)#";
+    QTest::newRow("other capitals leave it") << "HostName Edge"
+                                             << "R1(config)#";
 }
 
 void ConsoleEngineTest::hostName()
@@ -592,21 +619,22 @@ void ConsoleEngineTest::hostName()
     QFETCH(QString, typed);
     Console c;
     const qlonglong s = c.content.addSublab(QStringLiteral("Names"));
-    const qlonglong a = c.content.addInstruction(s, QStringLiteral("Name it"), QStringLiteral("R1"));
+    const qlonglong a
+            = c.content.addInstruction(s, QStringLiteral("Name it"), QStringLiteral("R1"));
     c.content.addCommand(a, QStringLiteral("configure terminal"), QStringLiteral("nill"),
-                         QStringLiteral(">"), QStringLiteral("(config)#"));
+            QStringLiteral(">"), QStringLiteral("(config)#"));
     c.content.addCommand(a, QStringLiteral("hostname edge"), QStringLiteral("nill"),
-                         QStringLiteral("(config)#"), QStringLiteral("(config)#"));
+            QStringLiteral("(config)#"), QStringLiteral("(config)#"));
     c.content.addCommand(a, QStringLiteral("exit"), QStringLiteral("nill"),
-                         QStringLiteral("(config)#"), QStringLiteral(">"));
+            QStringLiteral("(config)#"), QStringLiteral(">"));
     QVERIFY(!c.load(QStringLiteral("Names")).isError());
     QVERIFY(!c.enter().isError());
     QVERIFY(!c.command(QStringLiteral("configure terminal")).isError());
     QVERIFY(!c.command(typed).isError());
     QVERIFY(c.lab.CommandFound);
     QTEST(c.engine.prompt(), "prompt");
-    QVERIFY(c.text().endsWith(QStringLiteral("R1(config)#") + typed + CRLF + c.engine.prompt()
-                              + CRLF));
+    QVERIFY(c.text().endsWith(
+            QStringLiteral("R1(config)#") + typed + CRLF + c.engine.prompt() + CRLF));
     // Every later prompt begins with the host name, and the cut follows its length.
     QVERIFY(!c.command(QStringLiteral("exit")).isError());
     QVERIFY(c.lab.CommandFound);
@@ -616,7 +644,8 @@ void ConsoleEngineTest::hostnameWithoutName()
 {
     Console c;
     const qlonglong s = c.content.addSublab(QStringLiteral("Names"));
-    const qlonglong a = c.content.addInstruction(s, QStringLiteral("Name it"), QStringLiteral("R1"));
+    const qlonglong a
+            = c.content.addInstruction(s, QStringLiteral("Name it"), QStringLiteral("R1"));
     c.content.addCommand(a, QStringLiteral("hostname"), QStringLiteral("nill"));
     QVERIFY(!c.load(QStringLiteral("Names")).isError());
     QVERIFY(!c.enter().isError());
@@ -639,9 +668,9 @@ void ConsoleEngineTest::repeatedCommandKeepsPromptAndCounters()
     const qlonglong s = r.content.addSublab(QStringLiteral("Repeat"));
     const qlonglong a = r.content.addInstruction(s, QStringLiteral("Look"), QStringLiteral("R1"));
     r.content.addCommand(a, QStringLiteral("show clock"), QStringLiteral("12:00"),
-                         QStringLiteral(">"), QStringLiteral("#"));
+            QStringLiteral(">"), QStringLiteral("#"));
     r.content.addCommand(a, QStringLiteral("show users"), QStringLiteral("nobody"),
-                         QStringLiteral("#"), QStringLiteral("#"));
+            QStringLiteral("#"), QStringLiteral("#"));
     QVERIFY(!r.load(QStringLiteral("Repeat")).isError());
     QVERIFY(!r.enter().isError());
     QVERIFY(!r.command(QStringLiteral("show clock")).isError());
@@ -661,8 +690,8 @@ void ConsoleEngineTest::sameCommandExpectedTwice()
 {
     Console c;
     const qlonglong s = c.content.addSublab(QStringLiteral("Twice"));
-    const qlonglong a = c.content.addInstruction(s, QStringLiteral("Ping twice"),
-                                                 QStringLiteral("R1"));
+    const qlonglong a
+            = c.content.addInstruction(s, QStringLiteral("Ping twice"), QStringLiteral("R1"));
     const qlonglong b = c.content.addInstruction(s, QStringLiteral("Then"), QStringLiteral("R1"));
     c.content.addCommand(a, QStringLiteral("ping 10.0.0.1"), QStringLiteral("!!!!!"));
     c.content.addCommand(a, QStringLiteral("ping 10.0.0.1"), QStringLiteral("....."));
@@ -688,8 +717,9 @@ void ConsoleEngineTest::advancesToNextInstruction()
     QVERIFY(!c.command(QStringLiteral("enable")).isError());
     QCOMPARE(c.engine.currentInstructionText(), QStringLiteral("    > Enter privileged mode"));
     QVERIFY(!c.command(QStringLiteral("show version")).isError());
-    QCOMPARE(c.text(), QStringLiteral("press enter to begin\r\nR1>enable\r\nR1#show version\r\n"
-                                      "Version 1\r\nR1#\r\n"));
+    QCOMPARE(c.text(),
+            QStringLiteral("press enter to begin\r\nR1>enable\r\nR1#show version\r\n"
+                           "Version 1\r\nR1#\r\n"));
     QCOMPARE(c.caret(), QPoint(3, 4));
     QCOMPARE(c.engine.currentInstructionText(), QStringLiteral("    > Enter configuration mode"));
     QCOMPARE(c.lab.CurrentInstructionNumber, qint16(2));
@@ -752,10 +782,11 @@ void ConsoleEngineTest::completesTheLab()
     const QString before = c.text();
     QVERIFY(!c.command(QStringLiteral("hostname Core")).isError());
     const QString done = QString(42, QLatin1Char(' ')) + QStringLiteral("DONE!");
-    QCOMPARE(c.text(), before.left(before.size() - 2) + QStringLiteral("hostname Core\r\n")
-                     + QStringLiteral("Core(config)#\r\n\r\n\r\n\r\n") + done + CRLF
-                     + QString(25, QLatin1Char(' '))
-                     + QStringLiteral("CLick on Score & exit to view score"));
+    QCOMPARE(c.text(),
+            before.left(before.size() - 2) + QStringLiteral("hostname Core\r\n")
+                    + QStringLiteral("Core(config)#\r\n\r\n\r\n\r\n") + done + CRLF
+                    + QString(25, QLatin1Char(' '))
+                    + QStringLiteral("CLick on Score & exit to view score"));
     QVERIFY(c.lab.LabComplete);
     QVERIFY(c.engine.isReadOnly());
     QVERIFY(c.engine.clockLabelsHidden());

@@ -42,24 +42,24 @@ LabContent sampleContent()
 {
     LabContent c;
     const qlonglong s = c.addSublab(QStringLiteral("Routing"), QStringLiteral("Basic routing."));
-    const qlonglong a = c.addInstruction(s, QStringLiteral("Enter privileged mode"),
-                                         QStringLiteral("R1"));
-    const qlonglong b = c.addInstruction(s, QStringLiteral("Name the router"),
-                                         QStringLiteral("R1"));
+    const qlonglong a
+            = c.addInstruction(s, QStringLiteral("Enter privileged mode"), QStringLiteral("R1"));
+    const qlonglong b
+            = c.addInstruction(s, QStringLiteral("Name the router"), QStringLiteral("R1"));
     c.addCommand(a, QStringLiteral("enable"), QStringLiteral("nill"), QStringLiteral(">"),
-                 QStringLiteral("#"));
+            QStringLiteral("#"));
     c.addCommand(a, QStringLiteral("show version"), QStringLiteral("Version 1"),
-                 QStringLiteral("#"), QStringLiteral("#"));
+            QStringLiteral("#"), QStringLiteral("#"));
     c.addCommand(b, QStringLiteral("configure terminal"),
-                 QStringLiteral("Enter configuration commands"), QStringLiteral("#"),
-                 QStringLiteral("(config)#"));
+            QStringLiteral("Enter configuration commands"), QStringLiteral("#"),
+            QStringLiteral("(config)#"));
     c.addCommand(b, QStringLiteral("hostname Core"), QStringLiteral("nill"),
-                 QStringLiteral("(config)#"), QStringLiteral("(config)#"));
+            QStringLiteral("(config)#"), QStringLiteral("(config)#"));
     const qlonglong w = c.addSublab(QStringLiteral("Switching"));
-    const qlonglong m = c.addInstruction(w, QStringLiteral("Open the command line"),
-                                         QStringLiteral("S1"));
+    const qlonglong m
+            = c.addInstruction(w, QStringLiteral("Open the command line"), QStringLiteral("S1"));
     c.addCommand(m, QStringLiteral("k"), QStringLiteral("ready"), QStringLiteral("Null"),
-                 QStringLiteral(">"));
+            QStringLiteral(">"));
     c.addCommand(m, QStringLiteral("show vlan"), QStringLiteral("VLAN 1"));
     const qlonglong e = c.addSublab(QStringLiteral("Empty"));
     c.addInstruction(e, QStringLiteral("Nothing yet"), QStringLiteral("R9"));
@@ -189,7 +189,8 @@ void LabConsoleWindowTest::controls()
     QCOMPARE(window->objectName(), QStringLiteral("frmLabPractise"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Routing"));
     QCOMPARE(window->minimumSize(), window->maximumSize());
-    QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!(
+            window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
     const auto text = [&](const char *name) {
         QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
@@ -212,8 +213,7 @@ void LabConsoleWindowTest::controls()
     QCOMPARE(text("Label3"), QStringLiteral("Current Instruction:"));
     QCOMPARE(text("txtCurrentIns"), QStringLiteral("    > Enter privileged mode"));
     QCOMPARE(text("Label2"), QStringLiteral("Lab Instructions:"));
-    QCOMPARE(text("txtLabIns"),
-             QStringLiteral("1. Enter privileged mode\n\n2. Name the router\n"));
+    QCOMPARE(text("txtLabIns"), QStringLiteral("1. Enter privileged mode\n\n2. Name the router\n"));
     QCOMPARE(text("Label1"), QStringLiteral("Router Console"));
     QCOMPARE(text("txtRC"), QStringLiteral("press enter to begin"));
     QVERIFY(window->findChild<QLabel *>(QStringLiteral("Picture1"))->pixmap().width() > 0);
@@ -227,10 +227,11 @@ void LabConsoleWindowTest::controls()
         QCOMPARE(tip(name), QStringLiteral("View lab answers."));
     QCOMPARE(tip("txtCurrentIns"), QStringLiteral("Instruction to be executed"));
     QCOMPARE(tip("txtLabIns"), QStringLiteral("Lab Instruction"));
-    QCOMPARE(tip("Label2"), QStringLiteral("Given below are the step by step instruction for "
-                                           "completion of this lab."));
+    QCOMPARE(tip("Label2"),
+            QStringLiteral("Given below are the step by step instruction for "
+                           "completion of this lab."));
     QCOMPARE(tip("txtRC"),
-             QStringLiteral("Please enter device commands one at time at the prompt."));
+            QStringLiteral("Please enter device commands one at time at the prompt."));
     for (const char *name : {"txtLabDes", "txtCurrentIns", "txtLabIns"})
         QVERIFY(window->findChild<QPlainTextEdit *>(QString::fromLatin1(name))->isReadOnly());
 
@@ -243,8 +244,8 @@ void LabConsoleWindowTest::controls()
         order << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(order,
-             (QStringList {"txtRC", "txtLabIns", "txtCurrentIns", "Picture1", "cmdShowNetDgm",
-                           "cmdShowAns", "cmdShowFlsah", "cmdScore", "txtLabDes"}));
+            (QStringList {"txtRC", "txtLabIns", "txtCurrentIns", "Picture1", "cmdShowNetDgm",
+                    "cmdShowAns", "cmdShowFlsah", "cmdScore", "txtLabDes"}));
 
     auto *timer = window->findChild<QTimer *>(QStringLiteral("Timer1"));
     QVERIFY(timer && timer->isActive());
@@ -276,12 +277,12 @@ void LabConsoleWindowTest::typesWholeSublabToDone()
 
     const QString done = QString(42, QLatin1Char(' ')) + QStringLiteral("DONE!");
     QCOMPARE(console()->toPlainText(),
-             QStringLiteral("press enter to begin\nR1>show version\ncommand not found\n"
-                            "R1>  ENABLE \nR1#show version\nVersion 1\nR1#configure terminal\n"
-                            "Enter configuration commands\nR1(config)#hostname Core\n"
-                            "Core(config)#\n\n\n\n")
-                     + done + QLatin1Char('\n') + QString(25, QLatin1Char(' '))
-                     + QStringLiteral("CLick on Score & exit to view score"));
+            QStringLiteral("press enter to begin\nR1>show version\ncommand not found\n"
+                           "R1>  ENABLE \nR1#show version\nVersion 1\nR1#configure terminal\n"
+                           "Enter configuration commands\nR1(config)#hostname Core\n"
+                           "Core(config)#\n\n\n\n")
+                    + done + QLatin1Char('\n') + QString(25, QLatin1Char(' '))
+                    + QStringLiteral("CLick on Score & exit to view score"));
     compareDisplay();
     QCOMPARE(console()->textCursor().block().text(), done);
     QVERIFY(window->findChild<QLabel *>(QStringLiteral("Label4"))->isHidden());
@@ -305,8 +306,8 @@ void LabConsoleWindowTest::switchMenuThroughWindow()
     enter(QStringLiteral("m"));
     QCOMPARE(messages(), QStringList {QStringLiteral("Enter Command Line Interface")});
     QCOMPARE(console()->toPlainText(),
-             QStringLiteral("Only Command line option is enabled\n[M] Menus\n[k] Command Line\n"
-                            "[i] Ip Configuration\n[p] Console Password\nEnter Selection:"));
+            QStringLiteral("Only Command line option is enabled\n[M] Menus\n[k] Command Line\n"
+                           "[i] Ip Configuration\n[p] Console Password\nEnter Selection:"));
     compareDisplay();
     enter(QStringLiteral("k"));
     QVERIFY(console()->toPlainText().endsWith(QStringLiteral("Enter Selection:k\n>\n")));
@@ -386,22 +387,22 @@ void LabConsoleWindowTest::contextMenuIsInert()
         for (QAction *a : menu->actions())
             seen << (a->isSeparator() ? QStringLiteral("-")
                                       : a->objectName() + QLatin1Char(' ') + a->text()
-                                 + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
+                                    + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
         // Choosing Select All changes nothing.
         menu->findChild<QAction *>(QStringLiteral("mnusel"))->trigger();
         menu->close();
     });
     QTest::mousePress(console()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    QCOMPARE(seen, (QStringList {"mnuundo &Undo (off)", "-", "mnucut Cu&t (off)",
-                                 "mnucopy &Copy", "mnupaste &Paste (off)", "mnudel &delete (off)",
-                                 "-", "mnusel Select &All"}));
+    QCOMPARE(seen,
+            (QStringList {"mnuundo &Undo (off)", "-", "mnucut Cu&t (off)", "mnucopy &Copy",
+                    "mnupaste &Paste (off)", "mnudel &delete (off)", "-", "mnusel Select &All"}));
     QVERIFY(consoleDisabledMeanwhile);
     QVERIFY(console()->isEnabled());
     QCOMPARE(console()->toPlainText(), before);
     QVERIFY(!console()->textCursor().hasSelection());
     QCOMPARE(window->focusWidget(), console());
     QCOMPARE(window->findChild<QMenu *>(QStringLiteral("mnutext1pop"))->title(),
-             QStringLiteral("text1pop"));
+            QStringLiteral("text1pop"));
 }
 
 void LabConsoleWindowTest::aidButtons_data()
@@ -409,9 +410,12 @@ void LabConsoleWindowTest::aidButtons_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("aid");
     QTest::addColumn<QPoint>("place");
-    QTest::newRow("network") << "cmdShowNetDgm" << "frmLabNetDgm" << QPoint();
-    QTest::newRow("answer") << "cmdShowAns" << "frmShowAnswer" << QPoint(96, 100);
-    QTest::newRow("flash card") << "cmdShowFlsah" << "frmFlashCard" << QPoint(166, 153);
+    QTest::newRow("network") << "cmdShowNetDgm"
+                             << "frmLabNetDgm" << QPoint();
+    QTest::newRow("answer") << "cmdShowAns"
+                            << "frmShowAnswer" << QPoint(96, 100);
+    QTest::newRow("flash card") << "cmdShowFlsah"
+                                << "frmFlashCard" << QPoint(166, 153);
 }
 
 void LabConsoleWindowTest::aidButtons()
@@ -460,8 +464,7 @@ void LabConsoleWindowTest::scoreExit()
         enter(QStringLiteral("k"));
         enter(QStringLiteral("show vlan"));
     }
-    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdScore")),
-                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdScore")), Qt::LeftButton);
     QVERIFY(m_manager->isVisible(QStringLiteral("frmScore")));
     QVERIFY(!m_manager->find(QStringLiteral("frmLabPractise")));
     QCOMPARE(labExercise().CompletedInstructionCount, qint16(afterCompletion ? 1 : 0));
@@ -482,7 +485,7 @@ void LabConsoleWindowTest::sublabWithoutCommands()
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtCurrentIns"));
     window->clockTick();
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lbltime"))->text(),
-             QStringLiteral("00:19:59"));
+            QStringLiteral("00:19:59"));
 }
 
 void LabConsoleWindowTest::loadFailureClosesConsole()

@@ -43,8 +43,8 @@ void OdbcReaderTest::initTestCase()
     sql << QStringLiteral("UPDATE t SET note = NULL, amount = NULL WHERE [index] = 2");
     QVERIFY(runStatements(m_database, sql));
     QVERIFY(registerSqliteDataSource(QStringLiteral("readertest"), m_database));
-    QVERIFY(registerSqliteDataSource(QStringLiteral("readermissing"),
-                                     m_dir.filePath(QStringLiteral("none.mdb"))));
+    QVERIFY(registerSqliteDataSource(
+            QStringLiteral("readermissing"), m_dir.filePath(QStringLiteral("none.mdb"))));
     labExercise().LabDataSourcePassword = QStringLiteral("Tolva92");
 }
 
@@ -65,7 +65,8 @@ QList<LabRow> OdbcReaderTest::readAll(const QString &sql, int stopAfter, Error *
 void OdbcReaderTest::readsValuesByType()
 {
     Error error;
-    const QList<LabRow> rows = readAll(QStringLiteral("select * from t ORDER BY index"), -1, &error);
+    const QList<LabRow> rows
+            = readAll(QStringLiteral("select * from t ORDER BY index"), -1, &error);
     QVERIFY2(!error.isError(), qPrintable(error.description));
     QCOMPARE(rows.size(), 600);
     QCOMPARE(rows.at(0).size(), 4);
@@ -95,9 +96,12 @@ void OdbcReaderTest::failures_data()
 {
     QTest::addColumn<QString>("dataSource");
     QTest::addColumn<QString>("sql");
-    QTest::newRow("missing database file") << "readermissing" << "select * from t";
-    QTest::newRow("unknown data source") << "nosuchsource" << "select * from t";
-    QTest::newRow("missing column") << "readertest" << "select nosuch from t";
+    QTest::newRow("missing database file") << "readermissing"
+                                           << "select * from t";
+    QTest::newRow("unknown data source") << "nosuchsource"
+                                         << "select * from t";
+    QTest::newRow("missing column") << "readertest"
+                                    << "select nosuch from t";
 }
 
 void OdbcReaderTest::failures()
