@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -99,6 +100,7 @@ private slots:
     void keyFailureClosesConsole();
     void choosingAnotherSublabRestarts();
     void deviceSwitchThroughConsoleApi();
+    void pasteAndUndoKeys();
 
 private:
     LabConsoleWindow *open(const QString &sublab);
@@ -549,6 +551,21 @@ void LabConsoleWindowTest::deviceSwitchThroughConsoleApi()
     QCOMPARE(console()->textCursor().block().text(), QStringLiteral("R2#"));
     QCOMPARE(console()->textCursor().positionInBlock(), 3);
     QVERIFY(!labExercise().SyntheticUpPending);
+    compareDisplay();
+}
+
+void LabConsoleWindowTest::pasteAndUndoKeys()
+{
+    QVERIFY(open(QStringLiteral("Routing")));
+    QTest::keyClick(console(), Qt::Key_Return);
+    QApplication::clipboard()->setText(QStringLiteral("ena"));
+    QTest::keyClick(console(), Qt::Key_V, Qt::ControlModifier);
+    type(QStringLiteral("ble"));
+    QTest::keyClick(console(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(console()->textCursor().block().text(), QStringLiteral("R1>enable"));
+    QTest::keyClick(console(), Qt::Key_Return);
+    QVERIFY(labExercise().CommandFound);
+    QVERIFY(console()->toPlainText().endsWith(QStringLiteral("R1>enable\nR1#\n")));
     compareDisplay();
 }
 
