@@ -7,6 +7,7 @@
 #include "shell/WindowManager.h"
 
 #include <QBoxLayout>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -123,6 +124,8 @@ void LabConsoleWindow::buildControls()
     consoleCaption->setFont(header);
     m_console = new ConsoleTextBox(this);
     m_console->setObjectName(QStringLiteral("txtRC"));
+    // A device console lines up its columns.
+    m_console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_console->setFixedSize(px(8295), px(6015));
     m_console->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_console->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
