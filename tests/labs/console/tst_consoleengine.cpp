@@ -359,6 +359,15 @@ void ConsoleEngineTest::sublabWithoutCommands()
     QCOMPARE(c.lab.InstructionUpperBound, qint16(0));
     // Only the sublab and the count were read.
     QCOMPARE(c.db.queriesSent, (QStringList {labqueries::Q2, labqueries::Q6}));
+
+    // A name no row has is counted under the sublab key 0, which has no commands.
+    Console n;
+    routingLab(n.content);
+    Dialogs::clearShown();
+    QVERIFY(!n.load(QStringLiteral("routing")).isError());
+    QCOMPARE(n.engine.SublabIndex, qint16(0));
+    QCOMPARE(messages(), QStringList {QStringLiteral("no cmds to practise")});
+    QCOMPARE(n.text(), QStringLiteral("Instruction Yet to be added"));
 }
 
 void ConsoleEngineTest::firstInstructionWithoutCommands()
