@@ -1,5 +1,6 @@
 #include "labs/console/LabConsoleWindow.h"
 
+#include "labs/aids/LabAidWindows.h"
 #include "labs/catalogue/RunTimeErrorReport.h"
 #include "labs/console/ConsoleTextBox.h"
 #include "labs/console/LabExercise.h"
@@ -288,9 +289,9 @@ void LabConsoleWindow::sendConsoleKeys(const QList<ConsoleKey> &keys)
     refreshConsole();
 }
 
-void LabConsoleWindow::resumeAfterAid()
+void LabConsoleWindow::focusConsole()
 {
-    setEnabled(true);
+    activateWindow();
     m_console->setFocus(Qt::OtherFocusReason);
 }
 
@@ -339,13 +340,15 @@ void LabConsoleWindow::openAid(const QString &name, const QPoint &twipsPosition)
     QWidget *aid = manager().load(name);
     if (aid && !twipsPosition.isNull())
         aid->move(px(twipsPosition.x()), px(twipsPosition.y()));
-    if (!aid || !manager().show(name))
-        resumeAfterAid();
+    if (!aid || !manager().show(name)) {
+        setEnabled(true);
+        focusConsole();
+    }
 }
 
 void LabConsoleWindow::scoreExit()
 {
-    manager().show(QStringLiteral("frmScore"));
+    showLabScore(manager());
     manager().close(windowName());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labs/aids/ConsoleLink.h"
 #include "labs/console/ConsoleEngine.h"
 #include "labs/console/ExerciseLoader.h"
 #include "labs/console/LabClock.h"
@@ -21,7 +22,7 @@ class ConsoleTextBox;
 // frmLabPractise: the router console of one sublab. It loads the exercise, forwards the
 // console's keys and clicks to the engine and shows its text, runs the 20-minute clock and
 // opens the lab aids and the score. Any failure is reported and closes the window.
-class LabConsoleWindow : public QWidget, public ManagedWindow
+class LabConsoleWindow : public QWidget, public ManagedWindow, public ConsoleLink
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LabConsoleWindow)
@@ -37,11 +38,11 @@ public:
     const LabClock &clock() const { return m_clock; }
 
     // For the lab aids: the console's text, a new text (caret at its end), keystrokes sent to
-    // the console, and the console enabled again with the focus on txtRC.
-    QString consoleText() const { return m_engine.text(); }
-    void replaceConsoleText(const QString &text);
-    void sendConsoleKeys(const QList<ConsoleKey> &keys);
-    void resumeAfterAid();
+    // the console, and the focus back on txtRC.
+    QString consoleText() const override { return m_engine.text(); }
+    void replaceConsoleText(const QString &text) override;
+    void sendConsoleKeys(const QList<ConsoleKey> &keys) override;
+    void focusConsole() override;
 
     // Handlers, public so that tests can run them directly.
     void clockTick();

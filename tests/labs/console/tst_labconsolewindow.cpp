@@ -2,6 +2,7 @@
 
 #include "LabFixture.h"
 
+#include "labs/aids/ConsoleLink.h"
 #include "labs/console/LabConsoleWindow.h"
 #include "labs/console/LabConsoleWindows.h"
 #include "labs/console/LabExercise.h"
@@ -444,7 +445,7 @@ void LabConsoleWindowTest::aidButtons()
     // The clock runs on while the aid is open.
     QVERIFY(window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
     m_manager->close(aid);
-    window->resumeAfterAid();
+    giveConsoleBack(*m_manager);
     QVERIFY(window->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), console());
 }
