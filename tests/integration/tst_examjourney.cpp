@@ -63,7 +63,8 @@ private Q_SLOTS:
         QVERIFY(!form1->isVisible());
 
         // Sample key: question i (ID i + 1) is single-answer with answer i % 4 + 1, except
-        // every fourth, which needs answers 1 and 3. Answer all but the first 16 rightly.
+        // every fourth, which needs answers 1 and 3. Leave IDs 1 to 16 (two with an exhibit)
+        // unanswered and answer the rest rightly.
         QSet<int> seen;
         for (int n = 1; n <= 73; ++n) {
             QCOMPARE(control<QLabel>("Form211", "LblRec_Count")->text(), QString::number(n));
@@ -71,7 +72,7 @@ private Q_SLOTS:
             QVERIFY(!seen.contains(id));
             seen.insert(id);
             const int i = id - 1;
-            if (n > 16) {
+            if (i >= 16) {
                 if (i % 4 == 3) {
                     click("Form211", "Check1");
                     click("Form211", "Check3");
