@@ -101,6 +101,10 @@ QuestionBankConnection::QuestionBankConnection()
     }
     probe.finish();
     m_error = checkQuestionBankSchema(db, shown);
+    // A mark is written at every move; in a bank kept in write-ahead-log mode this lets a commit
+    // return without waiting for the disk, and a crash still cannot damage the file.
+    if (!m_error.isError())
+        probe.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
 QuestionBankConnection::~QuestionBankConnection()

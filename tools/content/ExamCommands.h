@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace vornpro::content {
+
+// The exam subcommands of vornpro-content; each takes the arguments after its name, writes
+// problems to err and returns the process exit code.
+
+// build-bank <content-folder> <out.mdb>
+int buildBankCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+// check-bank <file.mdb>
+int checkBankCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+
+} // namespace vornpro::content
