@@ -1,13 +1,18 @@
-// vornpro-labs: builds the lab database from lab sources and checks lab databases.
-//   vornpro-labs build <source-dir> <out.mdb>   read <source-dir>/*.lab, check, write <out.mdb>
+// vornpro-labs: builds the lab database and its pictures from lab sources, and checks lab
+// databases.
+//   vornpro-labs build <source-dir> <out.mdb>   read <source-dir>/*.lab and
+//                                               <source-dir>/diagrams/*.topo, check, write
+//                                               <out.mdb>, the diagrams and the logo beside it
 //   vornpro-labs check <file.mdb>               check a lab database as the program reads it
 // Exit status: 0 fine (warnings may be printed), 1 content errors, 2 wrong use.
 
 #include "LabContentCheck.h"
 #include "LabDatabase.h"
+#include "LabPictures.h"
 #include "LabSource.h"
 
-#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 
 using namespace vornpro::labcontent;
@@ -33,33 +38,42 @@ int report(const QStringList &readProblems, const QList<LabProblem> &problems)
 int build(const QString &sourceFolder, const QString &outFile)
 {
     LabContent content;
-    const QStringList parseErrors = parseLabSourceFolder(sourceFolder, &content);
-    const QList<LabProblem> problems
-            = parseErrors.isEmpty() ? checkLabContent(content) : QList<LabProblem>();
-    if (report(parseErrors, problems) != 0) {
+    QStringList readErrors = parseLabSourceFolder(sourceFolder, &content);
+    const QMap<QString, NetworkDiagram> topologies = readTopologies(sourceFolder, &readErrors);
+    QList<LabProblem> problems;
+    if (readErrors.isEmpty())
+        problems = checkLabContent(content) + checkDiagrams(content, topologies);
+    if (report(readErrors, problems) != 0) {
         err() << outFile << " not written\n";
         return 1;
     }
+    const QStringList unwritten
+            = writeLabPictures(topologies, QFileInfo(outFile).absolutePath());
+    for (const QString &file : unwritten)
+        err() << "error: " << file << " cannot be written\n";
     const QString failed = writeLabDatabase(content, outFile);
-    if (!failed.isEmpty()) {
+    if (!failed.isEmpty())
         err() << "error: " << failed << '\n';
-        return 1;
-    }
-    return 0;
+    return unwritten.isEmpty() && failed.isEmpty() ? 0 : 1;
 }
 
 int check(const QString &file)
 {
     LabContent content;
     const QStringList readProblems = readLabDatabase(file, &content);
-    return report(readProblems, checkLabContent(content));
+    QList<LabProblem> problems = checkLabContent(content);
+    problems << checkPictureFiles(content, QFileInfo(file).absolutePath());
+    return report(readProblems, problems);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Pictures are drawn with fonts, which need a GUI application but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QLatin1String("build"))
         return build(args[1], args[2]);
