@@ -12,7 +12,7 @@ QImage renderLabLogo()
     QImage image(209, 81, QImage::Format_RGB32);
     image.fill(QColor(0x1d, 0x3b, 0x5c));
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
 
     // Three linked routers: the emblem of the lab side.
     const QPointF routers[] = {{22, 24}, {52, 24}, {37, 54}};
@@ -40,6 +40,16 @@ QImage renderLabLogo()
     painter.drawText(QRectF(70, 56, 136, 18), Qt::AlignLeft | Qt::AlignVCenter,
             QStringLiteral("VORN 771-304 labs"));
     painter.end();
+    // Smooth text blends its colour with the background in many shades. Sixteen levels per
+    // channel look the same and keep the colours few enough for a GIF palette to hold every
+    // one exactly.
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            auto level = [](int channel) { return (channel + 8) / 17 * 17; };
+            line[x] = qRgb(level(qRed(line[x])), level(qGreen(line[x])), level(qBlue(line[x])));
+        }
+    }
     return image;
 }
 

@@ -55,10 +55,10 @@ QList<LabProblem> checkDiagrams(const LabContent &content,
             if (sublab.diagram == QLatin1String("nill"))
                 continue;
             if (!byPath.contains(sublab.diagram)) {
-                problems.append({LabProblem::Error, sublab.origin,
+                problems.append({LabProblem::Warning, sublab.origin,
                         QStringLiteral("diagram \"%1\" is not drawn from a topology source "
-                                       "(expected diagrams/<name>.png with "
-                                       "diagrams/<name>.topo)")
+                                       "(diagrams/<name>.topo for diagrams/<name>.png): "
+                                       "the picture has to be supplied by hand")
                                 .arg(sublab.diagram)});
                 continue;
             }

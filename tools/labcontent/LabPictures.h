@@ -15,9 +15,10 @@ QMap<QString, NetworkDiagram> readTopologies(const QString &sourceFolder, QStrin
 // The diagram path a sublab names for the topology called name.
 QString diagramPath(const QString &name);
 
-// Every sublab with a diagram names "diagrams/<name>.png" of a topology source, and every
-// device its instructions are done on is a device of that diagram, labelled with the same
-// name, so that the learner finds in the picture what the device list offers.
+// Every device a sublab's instructions are done on is a device of its diagram, labelled with
+// the same name, so that the learner finds in the picture what the device list offers (an
+// error otherwise). A diagram that no topology source draws is a warning: the picture must
+// then be supplied by hand.
 QList<LabProblem> checkDiagrams(const LabContent &content,
         const QMap<QString, NetworkDiagram> &topologies);
 
