@@ -34,8 +34,8 @@ QMap<QString, NetworkDiagram> readTopologies(const QString &sourceFolder, QStrin
             continue;
         }
         NetworkDiagram diagram;
-        const QStringList problems = parseNetworkDiagram(
-                QString::fromUtf8(file.readAll()), file.fileName(), &diagram);
+        const QStringList problems
+                = parseNetworkDiagram(QString::fromUtf8(file.readAll()), file.fileName(), &diagram);
         *errors << problems;
         if (problems.isEmpty())
             topologies.insert(QFileInfo(name).completeBaseName(), diagram);
@@ -43,8 +43,8 @@ QMap<QString, NetworkDiagram> readTopologies(const QString &sourceFolder, QStrin
     return topologies;
 }
 
-QList<LabProblem> checkDiagrams(const LabContent &content,
-        const QMap<QString, NetworkDiagram> &topologies)
+QList<LabProblem> checkDiagrams(
+        const LabContent &content, const QMap<QString, NetworkDiagram> &topologies)
 {
     QMap<QString, QString> byPath;
     for (auto it = topologies.cbegin(); it != topologies.cend(); ++it)
@@ -62,11 +62,11 @@ QList<LabProblem> checkDiagrams(const LabContent &content,
                                 .arg(sublab.diagram)});
                 continue;
             }
-            const QStringList devices = topologies.value(byPath.value(sublab.diagram)).deviceNames();
+            const QStringList devices
+                    = topologies.value(byPath.value(sublab.diagram)).deviceNames();
             QStringList reported;
             for (const LabInstruction &instruction : sublab.instructions) {
-                if (devices.contains(instruction.device)
-                        || reported.contains(instruction.device))
+                if (devices.contains(instruction.device) || reported.contains(instruction.device))
                     continue;
                 reported << instruction.device;
                 problems.append({LabProblem::Error, instruction.origin,
@@ -97,8 +97,8 @@ QList<LabProblem> checkPictureFiles(const LabContent &content, const QString &fo
     return problems;
 }
 
-QStringList writeLabPictures(const QMap<QString, NetworkDiagram> &topologies,
-        const QString &outFolder)
+QStringList writeLabPictures(
+        const QMap<QString, NetworkDiagram> &topologies, const QString &outFolder)
 {
     QStringList failed;
     const QDir out(outFolder);

@@ -19,13 +19,13 @@ QString diagramPath(const QString &name);
 // the same name, so that the learner finds in the picture what the device list offers (an
 // error otherwise). A diagram that no topology source draws is a warning: the picture must
 // then be supplied by hand.
-QList<LabProblem> checkDiagrams(const LabContent &content,
-        const QMap<QString, NetworkDiagram> &topologies);
+QList<LabProblem> checkDiagrams(
+        const LabContent &content, const QMap<QString, NetworkDiagram> &topologies);
 
 // Draws every topology into "<outFolder>/diagrams/<name>.png" and the logo into
 // "<outFolder>/simulator-logo.gif". Returns the files that could not be written.
-QStringList writeLabPictures(const QMap<QString, NetworkDiagram> &topologies,
-        const QString &outFolder);
+QStringList writeLabPictures(
+        const QMap<QString, NetworkDiagram> &topologies, const QString &outFolder);
 
 // The pictures a lab database names, looked for the way the program finds them when the
 // database lies in its working folder: the diagrams relative to folder, and the logo in it.

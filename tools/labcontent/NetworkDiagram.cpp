@@ -94,8 +94,8 @@ void drawNode(QPainter &painter, const DiagramNode &node)
     } else {
         painter.setFont(font(10));
         painter.setPen(QColor(0x20, 0x20, 0x20));
-        painter.drawText(QRectF(c.x() - 44, c.y() - 22, 88, 44),
-                Qt::AlignCenter | Qt::TextWordWrap, node.text);
+        painter.drawText(QRectF(c.x() - 44, c.y() - 22, 88, 44), Qt::AlignCenter | Qt::TextWordWrap,
+                node.text);
     }
 }
 
@@ -146,19 +146,19 @@ QStringList NetworkDiagram::deviceNames() const
     return names;
 }
 
-QStringList parseNetworkDiagram(const QString &text, const QString &fileName,
-        NetworkDiagram *diagram)
+QStringList parseNetworkDiagram(
+        const QString &text, const QString &fileName, NetworkDiagram *diagram)
 {
     static const QRegularExpression nodeLine(QStringLiteral(
             R"(^(router|switch|server|lan|cloud)\s+(\S+)\s+at\s+(\d+)\s+(\d+)\s*(?::\s*(.*))?$)"));
     static const QRegularExpression linkLine(
             QStringLiteral(R"(^link\s+(.+?)\s+--\s+(.+?)\s*(?::\s*(.*))?$)"));
-    static const QList<std::pair<QString, DiagramNode::Kind>> kinds = {
-            {QStringLiteral("router"), DiagramNode::Router},
-            {QStringLiteral("switch"), DiagramNode::Switch},
-            {QStringLiteral("server"), DiagramNode::Server},
-            {QStringLiteral("lan"), DiagramNode::Lan},
-            {QStringLiteral("cloud"), DiagramNode::Cloud}};
+    static const QList<std::pair<QString, DiagramNode::Kind>> kinds
+            = {{QStringLiteral("router"), DiagramNode::Router},
+                    {QStringLiteral("switch"), DiagramNode::Switch},
+                    {QStringLiteral("server"), DiagramNode::Server},
+                    {QStringLiteral("lan"), DiagramNode::Lan},
+                    {QStringLiteral("cloud"), DiagramNode::Cloud}};
     QStringList errors;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
@@ -196,8 +196,8 @@ QStringList parseNetworkDiagram(const QString &text, const QString &fileName,
             DiagramLink link;
             link.text = m.captured(3);
             bool ok = true;
-            for (auto [spec, end] : {std::pair(m.captured(1), &link.a),
-                         std::pair(m.captured(2), &link.b)}) {
+            for (auto [spec, end] :
+                    {std::pair(m.captured(1), &link.a), std::pair(m.captured(2), &link.b)}) {
                 const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 if (words.size() > 3 || !diagram->node(words.value(0))) {
                     error(QStringLiteral("\"%1\" does not name a node above").arg(spec));

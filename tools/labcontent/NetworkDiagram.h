@@ -60,8 +60,8 @@ constexpr int DiagramColumns = 5;
 constexpr int DiagramRows = 4;
 
 // Reads a topology source; errors come back as "file:line: message".
-QStringList parseNetworkDiagram(const QString &text, const QString &fileName,
-        NetworkDiagram *diagram);
+QStringList parseNetworkDiagram(
+        const QString &text, const QString &fileName, NetworkDiagram *diagram);
 
 // Draws the diagram at the size the diagram window shows without scrolling.
 QImage renderNetworkDiagram(const NetworkDiagram &diagram);

@@ -82,8 +82,7 @@ void TestLabAuthoring::commandsTheConsoleCannotTakeAreErrors_data()
             << "enable "
             << QStringList {"error: t.lab:4: command 1 \"enable \" has blanks at its ends or "
                             "side by side: typed commands never do, so it can never be matched"};
-    QTest::newRow("empty")
-            << "" << QStringList {"error: t.lab:4: command 1 is empty"};
+    QTest::newRow("empty") << "" << QStringList {"error: t.lab:4: command 1 is empty"};
     QTest::newRow("hostname alone")
             << "hostname"
             << QStringList {"error: t.lab:4: command 1 \"hostname\" has no name after it: the "
@@ -125,17 +124,16 @@ void TestLabAuthoring::topologyErrorsNameTheLine_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("outside the grid")
-            << "router R1 at 0 0\nrouter R2 at 5 0\n"
-            << "t.topo:2: R2 stands outside the grid of 5 columns";
-    QTest::newRow("named twice")
-            << "router R1 at 0 0\nswitch R1 at 1 1\n" << "t.topo:2: R1 is named twice";
-    QTest::newRow("link to nothing")
-            << "router R1 at 0 0\nlink R1 eth0/0 -- R9 eth0/0\n"
-            << "t.topo:2: \"R9 eth0/0\" does not name a node above";
-    QTest::newRow("unknown line")
-            << "router R1 at 0 0\nhub H1 at 1 1\n" << "t.topo:2: expected \"title:\"";
-    QTest::newRow("no nodes") << "title: Empty\n" << "t.topo: no nodes";
+    QTest::newRow("outside the grid") << "router R1 at 0 0\nrouter R2 at 5 0\n"
+                                      << "t.topo:2: R2 stands outside the grid of 5 columns";
+    QTest::newRow("named twice") << "router R1 at 0 0\nswitch R1 at 1 1\n"
+                                 << "t.topo:2: R1 is named twice";
+    QTest::newRow("link to nothing") << "router R1 at 0 0\nlink R1 eth0/0 -- R9 eth0/0\n"
+                                     << "t.topo:2: \"R9 eth0/0\" does not name a node above";
+    QTest::newRow("unknown line") << "router R1 at 0 0\nhub H1 at 1 1\n"
+                                  << "t.topo:2: expected \"title:\"";
+    QTest::newRow("no nodes") << "title: Empty\n"
+                              << "t.topo: no nodes";
 }
 
 void TestLabAuthoring::topologyErrorsNameTheLine()
@@ -154,17 +152,22 @@ void TestLabAuthoring::diagramsShowTheDevicesOfTheirSublab_data()
     QTest::addColumn<QString>("secondDevice");
     QTest::addColumn<QStringList>("problems");
 
-    QTest::newRow("devices in the diagram") << "diagrams/two.png" << "R2" << QStringList();
-    QTest::newRow("no diagram") << "nill" << "R7" << QStringList();
+    QTest::newRow("devices in the diagram") << "diagrams/two.png"
+                                            << "R2" << QStringList();
+    QTest::newRow("no diagram") << "nill"
+                                << "R7" << QStringList();
     QTest::newRow("a device the diagram lacks")
-            << "diagrams/two.png" << "R3"
+            << "diagrams/two.png"
+            << "R3"
             << QStringList {"error: t.lab:8: device \"R3\" is not in the diagram diagrams/two.png"};
     QTest::newRow("a lan is not a device")
-            << "diagrams/two.png" << "LAN1"
+            << "diagrams/two.png"
+            << "LAN1"
             << QStringList {
                        "error: t.lab:8: device \"LAN1\" is not in the diagram diagrams/two.png"};
     QTest::newRow("a picture without topology")
-            << "pictures/two.bmp" << "R2"
+            << "pictures/two.bmp"
+            << "R2"
             << QStringList {"warning: t.lab:2: diagram \"pictures/two.bmp\" is not drawn from a "
                             "topology source (diagrams/<name>.topo for diagrams/<name>.png): the "
                             "picture has to be supplied by hand"};
@@ -224,11 +227,11 @@ void TestLabAuthoring::logoIsARealGif()
 void TestLabAuthoring::picturesAreWrittenAndFound()
 {
     TemporaryWorkingFolder folder;
-    const LabContent content = parsed(QStringLiteral(
-            "lab 1: L\nsublab 1: S\ndiagram: diagrams/two.png\n"
-            "instruction 1 on R1: i\ncommand 1: c\nprompt: >\nnext prompt: >\n"
-            "sublab 2: T\ndiagram: diagrams/gone.png\n"
-            "instruction 2 on R1: i\ncommand 2: c\nprompt: >\nnext prompt: >\n"));
+    const LabContent content = parsed(
+            QStringLiteral("lab 1: L\nsublab 1: S\ndiagram: diagrams/two.png\n"
+                           "instruction 1 on R1: i\ncommand 1: c\nprompt: >\nnext prompt: >\n"
+                           "sublab 2: T\ndiagram: diagrams/gone.png\n"
+                           "instruction 2 on R1: i\ncommand 2: c\nprompt: >\nnext prompt: >\n"));
     QStringList before;
     for (const LabProblem &problem : checkPictureFiles(content, folder.path()))
         before << problem.message;

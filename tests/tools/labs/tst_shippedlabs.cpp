@@ -97,20 +97,17 @@ void TestShippedLabs::coversEveryRuleOfTheEngine_data()
     QTest::newRow("two devices, switched through the diagram") << SublabRule([](const Sublab &s) {
         return devices(s).size() == 2 && s.diagram != QLatin1String("nill");
     });
-    QTest::newRow("three devices, switched through the diagram")
-            << SublabRule([](const Sublab &s) {
-                   return devices(s).size() == 3 && s.diagram != QLatin1String("nill");
-               });
+    QTest::newRow("three devices, switched through the diagram") << SublabRule([](const Sublab &s) {
+        return devices(s).size() == 3 && s.diagram != QLatin1String("nill");
+    });
     for (const char *first : {"S1", "S2", "S3"})
         QTest::addRow("first device %s", first) << SublabRule([first](const Sublab &s) {
             return s.instructions.value(0).device == QLatin1String(first);
         });
-    QTest::newRow("a switch menu selection at the Null prompt")
-            << SublabRule([](const Sublab &s) {
-                   return anyCommand(s, [](const LabCommand &c) {
-                       return c.comprompt == QLatin1String("Null");
-                   });
-               });
+    QTest::newRow("a switch menu selection at the Null prompt") << SublabRule([](const Sublab &s) {
+        return anyCommand(
+                s, [](const LabCommand &c) { return c.comprompt == QLatin1String("Null"); });
+    });
     QTest::newRow("hostname renames the prompt") << SublabRule([](const Sublab &s) {
         for (const LabInstruction &instruction : s.instructions)
             for (const LabCommand &c : instruction.commands)
@@ -120,19 +117,20 @@ void TestShippedLabs::coversEveryRuleOfTheEngine_data()
         return false;
     });
     QTest::newRow("commands without response") << SublabRule([](const Sublab &s) {
-        return anyCommand(s, [](const LabCommand &c) { return c.response == QLatin1String("nill"); });
+        return anyCommand(
+                s, [](const LabCommand &c) { return c.response == QLatin1String("nill"); });
     });
-    QTest::newRow("the same command twice at one prompt in one instruction")
-            << SublabRule([](const Sublab &s) {
-                   for (const LabInstruction &instruction : s.instructions)
-                       for (int i = 0; i < instruction.commands.size(); ++i)
-                           for (int j = i + 1; j < instruction.commands.size(); ++j)
-                               if (instruction.commands[i].command == instruction.commands[j].command
-                                       && instruction.commands[i].comprompt
-                                               == instruction.commands[j].comprompt)
-                                   return true;
-                   return false;
-               });
+    QTest::newRow("the same command twice at one prompt in one instruction") << SublabRule(
+            [](const Sublab &s) {
+                for (const LabInstruction &instruction : s.instructions)
+                    for (int i = 0; i < instruction.commands.size(); ++i)
+                        for (int j = i + 1; j < instruction.commands.size(); ++j)
+                            if (instruction.commands[i].command == instruction.commands[j].command
+                                    && instruction.commands[i].comprompt
+                                            == instruction.commands[j].comprompt)
+                                return true;
+                return false;
+            });
     QTest::newRow("an instruction without commands in the middle")
             << SublabRule([](const Sublab &s) {
                    for (int i = 1; i + 1 < s.instructions.size(); ++i)
@@ -142,19 +140,18 @@ void TestShippedLabs::coversEveryRuleOfTheEngine_data()
                });
     QTest::newRow("no diagram") << SublabRule(
             [](const Sublab &s) { return s.diagram == QLatin1String("nill"); });
-    QTest::newRow("no flash card") << SublabRule(
-            [](const Sublab &s) { return s.cardText == QLatin1String("nill"); });
+    QTest::newRow("no flash card")
+            << SublabRule([](const Sublab &s) { return s.cardText == QLatin1String("nill"); });
     QTest::newRow("a flash card with heading") << SublabRule([](const Sublab &s) {
         return s.cardText != QLatin1String("nill") && s.cardHeading != QLatin1String("nill");
     });
     QTest::newRow("a flash card without heading") << SublabRule([](const Sublab &s) {
         return s.cardText != QLatin1String("nill") && s.cardHeading == QLatin1String("nill");
     });
-    for (const char *prompt : {">", "#", "(config)#", "(config-if)#", "(config-router)#",
-                 "(config-vlan)#"})
-        QTest::addRow("prompt %s", prompt) << SublabRule([prompt](const Sublab &s) {
-            return usesPrompt(s, QLatin1String(prompt));
-        });
+    for (const char *prompt :
+            {">", "#", "(config)#", "(config-if)#", "(config-router)#", "(config-vlan)#"})
+        QTest::addRow("prompt %s", prompt) << SublabRule(
+                [prompt](const Sublab &s) { return usesPrompt(s, QLatin1String(prompt)); });
 }
 
 void TestShippedLabs::coversEveryRuleOfTheEngine()
