@@ -102,6 +102,28 @@ private:
     Diagnostics &m_diagnostics;
 };
 
+// The program writes a mark at every move of the exam window; in write-ahead-log mode such a
+// commit does not wait for the disk. Set last, on the checked file, so that closing this
+// connection folds the log back into the file and leaves no log beside it.
+bool useWriteAheadLog(const QString &path, Diagnostics &diagnostics)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        ok = db.open() && query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && query.next()
+                && query.value(0).toString() == QLatin1String("wal");
+        if (!ok)
+            diagnostics.add(path, 0, QStringLiteral("cannot be put into write-ahead-log mode"));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 bool writeDatabase(const ContentSource &content, const QString &path, Diagnostics &diagnostics)
 {
     const QString name = QUuid::createUuid().toString();
@@ -165,10 +187,17 @@ bool buildBank(const ContentSource &content, const QString &outPath, Diagnostics
         for (const BankIssue &issue : checkBank(building))
             diagnostics.add(located(content, issue));
     }
+    if (diagnostics.isEmpty())
+        useWriteAheadLog(building, diagnostics);
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(building + QLatin1String(suffix));
     if (!diagnostics.isEmpty()) {
         QFile::remove(building);
         return false;
     }
+    // A log left beside the old bank by an interrupted run would be replayed into the new one.
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(out.absoluteFilePath() + QLatin1String(suffix));
     if ((out.exists() && !QFile::remove(out.absoluteFilePath()))
             || !QFile::rename(building, out.absoluteFilePath())) {
         diagnostics.add(outPath, 0, QStringLiteral("cannot be replaced"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labs/console/ConsoleEngine.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,8 +19,8 @@ public:
 
     virtual QString consoleText() const = 0;
     virtual void replaceConsoleText(const QString &text) = 0;
-    // Qt key codes (Qt::Key_End, Qt::Key_Up ...), queued and handled like the user's own keys.
-    virtual void sendConsoleKeys(const QList<int> &qtKeys) = 0;
+    // Keystrokes handled like the user's own keys, after the current one.
+    virtual void sendConsoleKeys(const QList<ConsoleKey> &keys) = 0;
     // Gives the console text box txtRC the keyboard focus.
     virtual void focusConsole() = 0;
 };

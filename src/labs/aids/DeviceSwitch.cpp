@@ -72,12 +72,12 @@ Result selectAndExit(LabExercise &lab, const QString &comboText, const QString &
         lab.DeviceSwitchText = text;
         result.consoleText = text + crlf;
         lab.SyntheticUpPending = true;
-        result.keys = {Qt::Key_Up, Qt::Key_End};
+        result.keys = {ConsoleKey::Up, ConsoleKey::End};
     } else if (lab.PromptHostName == QLatin1String("S2")) {
         lab.PromptSuffix = QStringLiteral(">");
         lab.SwitchMenuActive = false;
         result.consoleText = lab.PromptHostName + lab.PromptSuffix;
-        result.keys = {Qt::Key_End};
+        result.keys = {ConsoleKey::End};
     }
     return result;
 }

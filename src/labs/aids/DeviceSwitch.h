@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labs/console/ConsoleEngine.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,7 +35,7 @@ struct Result
 {
     Outcome outcome = Outcome::NoDeviceChosen;
     std::optional<QString> consoleText; // the console's new whole text, when it changes
-    QList<int> keys; // keystrokes to send to the console after the new text
+    QList<ConsoleKey> keys; // keystrokes to send to the console after the new text
 };
 
 // Select & Exit with the combo showing comboText, for a console that shows consoleText.

@@ -7,8 +7,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace vornpro {
+
+class OdbcReader;
 
 // One row of a lab-database result; readers take fields by 0-based position.
 using LabRow = QVariantList;
@@ -33,7 +36,7 @@ public:
     Error scan(const QString &sqlText, const std::function<bool(const LabRow &)> &visit);
 
 private:
-    QString m_connectionName;
+    std::unique_ptr<OdbcReader> m_reader;
     Error m_error;
 };
 

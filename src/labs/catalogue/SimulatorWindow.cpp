@@ -3,6 +3,7 @@
 #include "labs/catalogue/LabDataSource.h"
 #include "labs/catalogue/LabMenus.h"
 #include "labs/catalogue/RunTimeErrorReport.h"
+#include "labs/console/LabConsoleWindows.h"
 #include "labs/console/LabExercise.h"
 #include "platform/ProgramLifetime.h"
 #include "shell/WindowManager.h"
@@ -105,7 +106,8 @@ QAction *SimulatorWindow::addSublabItem(
 void SimulatorWindow::openSublab(const QString &sublabName)
 {
     labExercise().CurrentSublabName = sublabName;
-    manager().show(QStringLiteral("frmLabPractise"));
+    // A console already open starts afresh on the chosen sublab.
+    showLabConsole(manager());
 }
 
 void SimulatorWindow::exit()

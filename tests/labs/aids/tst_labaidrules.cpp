@@ -116,7 +116,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("consoleText");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("newConsoleText"); // "-" for none
-        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<ConsoleKey>>("keys");
         QTest::addColumn<QString>("hostAfter");
         QTest::addColumn<QString>("deviceAfter");
         QTest::addColumn<QString>("suffixAfter");
@@ -126,26 +126,26 @@ private Q_SLOTS:
         const int none = int(deviceswitch::Outcome::NoDeviceChosen);
         const int wrong = int(deviceswitch::Outcome::WrongDevice);
         const int switched = int(deviceswitch::Outcome::Switched);
-        const QList<int> upEnd {Qt::Key_Up, Qt::Key_End};
+        const QList<ConsoleKey> upEnd {ConsoleKey::Up, ConsoleKey::End};
         QTest::newRow("combo still shows devices")
                 << "devices"
                 << "*R2"
                 << "R2"
-                << ">" << false << transcript << none << "-" << QList<int> {} << "*R2"
+                << ">" << false << transcript << none << "-" << QList<ConsoleKey> {} << "*R2"
                 << "R1"
                 << "#" << false << true;
         QTest::newRow("combo empty")
                 << ""
                 << "*R2"
                 << "R2"
-                << ">" << false << transcript << none << "-" << QList<int> {} << "*R2"
+                << ">" << false << transcript << none << "-" << QList<ConsoleKey> {} << "*R2"
                 << "R1"
                 << "#" << false << true;
         QTest::newRow("unmarked device refused")
                 << "R1"
                 << "R1"
                 << "R2"
-                << ">" << false << transcript << wrong << "-" << QList<int> {} << "R1"
+                << ">" << false << transcript << wrong << "-" << QList<ConsoleKey> {} << "R1"
                 << "R1"
                 << "#" << false << true;
         QTest::newRow("marked device on the command line")
@@ -192,14 +192,14 @@ private Q_SLOTS:
                 << "*S2"
                 << "*S2"
                 << "S2"
-                << "#" << true << menuText << switched << "S2>" << QList<int> {Qt::Key_End} << "S2"
+                << "#" << true << menuText << switched << "S2>" << QList<ConsoleKey> {ConsoleKey::End} << "S2"
                 << "S2"
                 << ">" << false << false;
         QTest::newRow("router before the first Enter leaves the text")
                 << "*R2"
                 << "*R2"
                 << "R2"
-                << "#" << true << "press enter to begin" << switched << "-" << QList<int> {} << "R2"
+                << "#" << true << "press enter to begin" << switched << "-" << QList<ConsoleKey> {} << "R2"
                 << "R2"
                 << "#" << false << true;
         QTest::newRow("typed text with an earlier marked choice")
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QFETCH(QString, consoleText);
         QFETCH(int, outcome);
         QFETCH(QString, newConsoleText);
-        QFETCH(QList<int>, keys);
+        QFETCH(QList<ConsoleKey>, keys);
         QFETCH(QString, hostAfter);
         QFETCH(QString, deviceAfter);
         QFETCH(QString, suffixAfter);

@@ -38,12 +38,12 @@ class ConsoleDouble : public QWidget, public ConsoleLink
 {
 public:
     QString text;
-    QList<int> keys;
+    QList<ConsoleKey> keys;
     int focusRequests = 0;
 
     QString consoleText() const override { return text; }
     void replaceConsoleText(const QString &newText) override { text = newText; }
-    void sendConsoleKeys(const QList<int> &qtKeys) override { keys += qtKeys; }
+    void sendConsoleKeys(const QList<ConsoleKey> &sent) override { keys += sent; }
     void focusConsole() override { ++focusRequests; }
 };
 
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(!m_manager->find("frmLabNetDgm"));
         QCOMPARE(console->text, transcript + QStringLiteral("R2>\r\n"));
-        QCOMPARE(console->keys, (QList<int> {Qt::Key_Up, Qt::Key_End}));
+        QCOMPARE(console->keys, (QList<ConsoleKey> {ConsoleKey::Up, ConsoleKey::End}));
         expectConsoleGivenBack();
         QCOMPARE(lab.ConsoleDevice, QStringLiteral("R2"));
         QCOMPARE(lab.PromptHostName, QStringLiteral("R2"));
@@ -353,7 +353,7 @@ private Q_SLOTS:
         click("frmLabNetDgm", "Command1");
         QVERIFY(!m_manager->find("frmLabNetDgm"));
         QCOMPARE(console->text, QStringLiteral("S2>"));
-        QCOMPARE(console->keys, QList<int> {Qt::Key_End});
+        QCOMPARE(console->keys, QList<ConsoleKey> {ConsoleKey::End});
         expectConsoleGivenBack();
         QCOMPARE(lab.PromptSuffix, QStringLiteral(">"));
         QVERIFY(!lab.SwitchMenuActive);

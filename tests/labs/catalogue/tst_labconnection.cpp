@@ -2,6 +2,7 @@
 #include "labs/catalogue/LabConnection.h"
 #include "labs/catalogue/LabDataSource.h"
 #include "labs/catalogue/LabQueries.h"
+#include "labs/catalogue/OdbcReader.h"
 #include "labs/console/LabExercise.h"
 #include "support/TestSupport.h"
 
@@ -195,14 +196,14 @@ void TestLabConnection::scanStopsWhenTheVisitorSaysSo()
 
 void TestLabConnection::nothingStaysOpenAfterAnOperation()
 {
-    const QStringList before = QSqlDatabase::connectionNames();
+    const int before = OdbcReader::openConnections();
     {
         LabConnection outer;
         LabConnection inner; // the console's matching holds two at once
         QVERIFY(outer.isOpen() && inner.isOpen());
-        QCOMPARE(QSqlDatabase::connectionNames().size(), before.size() + 2);
+        QCOMPARE(OdbcReader::openConnections(), before + 2);
     }
-    QCOMPARE(QSqlDatabase::connectionNames(), before);
+    QCOMPARE(OdbcReader::openConnections(), before);
 }
 
 void TestLabConnection::unknownDataSourceFails()
