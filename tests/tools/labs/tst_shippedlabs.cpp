@@ -2,6 +2,9 @@
 #include "LabDatabase.h"
 #include "LabPictures.h"
 
+#include "labs/catalogue/LabDataSource.h"
+#include "labs/catalogue/LabMenus.h"
+
 #include <QFileInfo>
 #include <QTest>
 
@@ -50,6 +53,7 @@ private slots:
     void everySublabIsAWholeExercise();
     void coversEveryRuleOfTheEngine_data();
     void coversEveryRuleOfTheEngine();
+    void simulatorMenusListEverySublab();
 
 private:
     LabContent m_content;
@@ -162,6 +166,32 @@ void TestShippedLabs::coversEveryRuleOfTheEngine()
         for (const Sublab &sublab : lab.sublabs)
             found = found || rule(sublab);
     QVERIFY(found);
+}
+
+void TestShippedLabs::simulatorMenusListEverySublab()
+{
+    // As the simulator window builds its menus: through the data source it registers.
+    vornpro::registerLabDataSource(QFileInfo(shippedDatabase).absolutePath());
+    const vornpro::Result<vornpro::LabMenuPlan> plan = vornpro::readLabMenus();
+    QVERIFY2(plan.ok(), qPrintable(plan.error().description));
+    for (int number = 1; number <= vornpro::LabMenuPlan::LabCount; ++number) {
+        const Lab *lab = nullptr;
+        for (const Lab &l : m_content.labs)
+            if (l.key == QString::number(number))
+                lab = &l;
+        const vornpro::LabMenu &menu = plan.value().lab(number);
+        QCOMPARE(menu.visible, lab != nullptr);
+        if (!lab)
+            continue;
+        QCOMPARE(menu.caption, lab->name);
+        QStringList captions;
+        for (const vornpro::LabMenuItem &item : menu.items)
+            captions << item.caption;
+        QStringList names;
+        for (const Sublab &sublab : lab->sublabs)
+            names << sublab.name;
+        QCOMPARE(captions, names);
+    }
 }
 
 QTEST_MAIN(TestShippedLabs)
