@@ -54,6 +54,34 @@ public:
                             .arg(field, value, marker));
     }
 
+    // The console collapses blanks in what is typed and compares the result with the stored
+    // command; the first word "hostname" takes the second word as the new host name.
+    void checkCommandText(const LabCommand &command)
+    {
+        const QString &text = command.command;
+        const bool blanksOff = text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '))
+                || text.contains(QLatin1String("  "));
+        if (command.command.isEmpty())
+            error(command.origin, QStringLiteral("command %1 is empty").arg(command.key));
+        else if (command.command.contains(QLatin1Char('\n'))
+                || command.command.contains(QLatin1Char('\r')))
+            error(command.origin,
+                    QStringLiteral("command %1 spans more than one line and cannot be typed")
+                            .arg(command.key));
+        else if (blanksOff)
+            error(command.origin,
+                    QStringLiteral("command %1 \"%2\" has blanks at its ends or side by side: "
+                                   "typed commands never do, so it can never be matched")
+                            .arg(command.key, command.command));
+        const QStringList words = command.command.split(QLatin1Char(' '));
+        if (words.first().compare(QLatin1String("hostname"), Qt::CaseInsensitive) == 0
+                && words.value(1).isEmpty())
+            error(command.origin,
+                    QStringLiteral("command %1 \"hostname\" has no name after it: the console "
+                                   "stops with a run-time error")
+                            .arg(command.key));
+    }
+
     void checkLab(const Lab &lab, QHash<QString, QString> &labNumbers)
     {
         bool ok = false;
@@ -113,6 +141,7 @@ public:
             }
             for (const LabCommand &command : instruction.commands) {
                 checkKey(QStringLiteral("command"), command.key, command.origin, m_commandKeys);
+                checkCommandText(command);
                 checkMarker(QStringLiteral("response"), command.response, QStringLiteral("nill"),
                         command.origin);
                 checkMarker(QStringLiteral("prompt"), command.comprompt, QStringLiteral("Null"),
