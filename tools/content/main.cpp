@@ -1,4 +1,5 @@
 #include "ExamCommands.h"
+#include "LabCommands.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -20,6 +21,11 @@ struct Command
 const Command commands[] = {
         {"build-bank", "build-bank <content-folder> <out.mdb>", vornpro::content::buildBankCommand},
         {"check-bank", "check-bank <file.mdb>", vornpro::content::checkBankCommand},
+        {"build-labs", "build-labs <lab-source-folder> <out.mdb>",
+         vornpro::labcontent::buildLabsCommand},
+        {"check-labs", "check-labs <file.mdb>", vornpro::labcontent::checkLabsCommand},
+        {"replay-labs", "replay-labs <file.mdb> [<sublab>]",
+         vornpro::labcontent::replayLabsCommand},
 };
 
 } // namespace

@@ -86,7 +86,7 @@ private slots:
     void toolBuildsAndChecks();
 
 private:
-    QString tool() const { return QStringLiteral(VORNPRO_LABS_TOOL); }
+    QString tool() const { return QStringLiteral(VORNPRO_CONTENT_TOOL); }
 };
 
 void TestLabContent::parsesTheSourceFormat()
@@ -291,14 +291,14 @@ void TestLabContent::toolBuildsAndChecks()
     };
     const QString out = folder.filePath(QStringLiteral("out.mdb"));
     QVERIFY(writeSource(QStringLiteral("lab 1: L\nsublab 0: S\n")));
-    QCOMPARE(run({QStringLiteral("build"), folder.filePath(QStringLiteral("src")), out}), 1);
+    QCOMPARE(run({QStringLiteral("build-labs"), folder.filePath(QStringLiteral("src")), out}), 1);
     QVERIFY(!QFile::exists(out));
 
     QVERIFY(writeSource(QString::fromUtf8(sampleSource)));
-    QCOMPARE(run({QStringLiteral("build"), folder.filePath(QStringLiteral("src")), out}), 0);
-    QCOMPARE(run({QStringLiteral("check"), out}), 0);
+    QCOMPARE(run({QStringLiteral("build-labs"), folder.filePath(QStringLiteral("src")), out}), 0);
+    QCOMPARE(run({QStringLiteral("check-labs"), out}), 0);
     QVERIFY(runStatements(out, {QStringLiteral("UPDATE sublab SET [index] = 40000")}));
-    QCOMPARE(run({QStringLiteral("check"), out}), 1);
+    QCOMPARE(run({QStringLiteral("check-labs"), out}), 1);
     QCOMPARE(run({QStringLiteral("frobnicate")}), 2);
 }
 

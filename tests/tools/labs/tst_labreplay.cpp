@@ -188,17 +188,17 @@ void TestLabReplay::toolReportsEverySublab()
     QVERIFY(broken.ready());
     auto run = [](const QStringList &args, QString *output) {
         QProcess process;
-        process.start(QStringLiteral(VORNPRO_LABS_TOOL), args);
+        process.start(QStringLiteral(VORNPRO_CONTENT_TOOL), args);
         process.waitForFinished();
         *output = QString::fromUtf8(process.readAllStandardOutput());
         return process.exitCode();
     };
     QString output;
-    QCOMPARE(run({QStringLiteral("replay"), shippedDatabase}, &output), 0);
+    QCOMPARE(run({QStringLiteral("replay-labs"), shippedDatabase}, &output), 0);
     QVERIFY2(output.endsWith(QStringLiteral("25 of 25 sublabs completed\n")), qPrintable(output));
-    QCOMPARE(run({QStringLiteral("replay"), broken.path()}, &output), 1);
+    QCOMPARE(run({QStringLiteral("replay-labs"), broken.path()}, &output), 1);
     QVERIFY2(output.contains(QStringLiteral("FAILED     Lab: command 1")), qPrintable(output));
-    QCOMPARE(run({QStringLiteral("replay"), shippedDatabase, QStringLiteral("RIP on two routers")},
+    QCOMPARE(run({QStringLiteral("replay-labs"), shippedDatabase, QStringLiteral("RIP on two routers")},
                      &output),
             0);
     QVERIFY(output.startsWith(QStringLiteral("press enter to begin\r\nR1>enable\r\n")));
