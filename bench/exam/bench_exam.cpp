@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace vornpro;
 
@@ -86,10 +88,10 @@ void markAnswer(ExamWindow *exam, int k)
         exam->findChild<QCheckBox *>(QStringLiteral("Check%1").arg(k))->click();
 }
 
-void measure(const char *bankName, const test::SampleBankOptions &options)
+void measure(const char *bankName, const std::function<bool(const QString &)> &makeBank)
 {
     test::TemporaryWorkingFolder folder;
-    if (!test::createSampleQuestionBank(folder.filePath(QStringLiteral("vorn09.mdb")), options)) {
+    if (!makeBank(folder.filePath(QStringLiteral("vorn09.mdb")))) {
         std::fprintf(stderr, "cannot create the question bank\n");
         std::exit(1);
     }
@@ -139,10 +141,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Dialogs::setScripted(true);
 
-    measure("73 questions, IDs 1..73", {});
+    // The shipped bank as the build puts it beside the program (write-ahead-log mode).
+    measure("shipped bank", [](const QString &path) {
+        return QFile::copy(QStringLiteral(VORNPRO_SHIPPED_BANK), path);
+    });
+    measure("73 questions, IDs 1..73",
+            [](const QString &path) { return test::createSampleQuestionBank(path); });
     test::SampleBankOptions sparse;
     sparse.firstId = 1;
     sparse.idStep = 27777777; // 73 IDs spread over 1..2,000,000,000
-    measure("73 questions, IDs spread over 1..2,000,000,000", sparse);
+    measure("73 questions, IDs spread over 1..2,000,000,000",
+            [sparse](const QString &path) { return test::createSampleQuestionBank(path, sparse); });
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -53,26 +54,37 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    test::TemporaryWorkingFolder folder;
-    const QString bank = folder.filePath(QStringLiteral("vorn09.mdb"));
-    if (!test::createSampleQuestionBank(bank)) {
-        std::fprintf(stderr, "could not build the question bank\n");
-        return 1;
+    // The shipped bank as the build puts it beside the program, then the generated one.
+    const QList<std::pair<const char *, std::function<bool(const QString &)>>> banks = {
+            {"shipped bank",
+             [](const QString &path) {
+                 return QFile::copy(QStringLiteral(VORNPRO_SHIPPED_BANK), path);
+             }},
+            {"generated bank", [](const QString &path) { return test::createSampleQuestionBank(path); }},
+    };
+    for (const auto &[name, makeBank] : banks) {
+        test::TemporaryWorkingFolder folder;
+        const QString bank = folder.filePath(QStringLiteral("vorn09.mdb"));
+        if (!makeBank(bank)) {
+            std::fprintf(stderr, "could not build the question bank\n");
+            return 1;
+        }
+        // A realistic end of exam: every third question of exam 1 marked, the rest left blank.
+        test::runStatements(
+                bank, {QStringLiteral("UPDATE exam1 SET correctanswer1 = 1 WHERE ID % 3 = 0")});
+        examState().ExamMode = 1;
+
+        const Figures scoring = measure([] {
+            const ExamScore result = scoreExam(examState());
+            if (!result.scored)
+                std::fprintf(stderr, "scoring failed: %s\n", qPrintable(result.error.description));
+        });
+        const Figures sheet = measure([] { delete new ScoreSheet; });
+
+        std::printf("%s:\n", name);
+        print("scoring (statements 10-15, cat_scores rows)", scoring);
+        print("score sheet Form3 creation (goal <= 30 ms)", sheet);
+        std::printf("goal (median <= 30 ms): %s\n", sheet.median <= 30.0 ? "met" : "NOT met");
     }
-    // A realistic end of exam: every third question of exam 1 marked, the rest left blank.
-    test::runStatements(
-            bank, {QStringLiteral("UPDATE exam1 SET correctanswer1 = 1 WHERE ID % 3 = 0")});
-    examState().ExamMode = 1;
-
-    const Figures scoring = measure([] {
-        const ExamScore result = scoreExam(examState());
-        if (!result.scored)
-            std::fprintf(stderr, "scoring failed: %s\n", qPrintable(result.error.description));
-    });
-    const Figures sheet = measure([] { delete new ScoreSheet; });
-
-    print("scoring (statements 10-15, cat_scores rows)", scoring);
-    print("score sheet Form3 creation (goal <= 30 ms)", sheet);
-    std::printf("goal (median <= 30 ms): %s\n", sheet.median <= 30.0 ? "met" : "NOT met");
     return 0;
 }
