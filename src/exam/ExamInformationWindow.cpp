@@ -1,5 +1,6 @@
 #include "exam/ExamInformationWindow.h"
 
+#include "platform/ProgramEmblem.h"
 #include "platform/AppInfo.h"
 #include "questionbank/Statements.h"
 #include "shell/WindowManager.h"
@@ -39,7 +40,7 @@ ExamInformationWindow::ExamInformationWindow()
     m_frame->setFrameShape(QFrame::Panel);
     m_frame->setFrameShadow(QFrame::Raised);
     auto *logo = namedLabel(QStringLiteral("imgLogo"), QString(), m_frame);
-    logo->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    logo->setPixmap(programEmblem(48));
     auto *company = namedLabel(QStringLiteral("lblCompanyProduct"), appTitle(), m_frame);
     m_productName = namedLabel(QStringLiteral("lblProductName"), appTitle(), m_frame);
     QFont productFont = m_productName->font();

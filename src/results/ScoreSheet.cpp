@@ -1,5 +1,6 @@
 #include "results/ScoreSheet.h"
 
+#include "platform/ProgramEmblem.h"
 #include "platform/Printing.h"
 #include "questionbank/ExamTables.h"
 #include "questionbank/QuestionBank.h"
@@ -75,24 +76,6 @@ QString shortTime(const QTime &time)
     return QLocale::system().toString(time, format.trimmed());
 }
 
-// A plain emblem in place of a logo file, so that the sheet never depends on one.
-QPixmap logo()
-{
-    QPixmap picture(72, 72);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0, 64, 128));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(picture.rect().adjusted(2, 2, -2, -2));
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(18);
-    painter.setFont(font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("VORN"));
-    return picture;
-}
 
 } // namespace
 
@@ -112,7 +95,7 @@ ScoreSheet::ScoreSheet(QWidget *parent)
 void ScoreSheet::buildControls()
 {
     auto *picture = addLabel(this, "Picture1");
-    picture->setPixmap(logo());
+    picture->setPixmap(programEmblem(72));
 
     m_title = addLabel(this, "lblExamTitle");
     QLabel *title = m_title;

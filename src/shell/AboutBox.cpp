@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "platform/ProgramEmblem.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
 #include "shell/SystemInformationTool.h"
@@ -17,24 +18,6 @@ namespace vornpro {
 
 namespace {
 
-// The program's emblem, drawn rather than loaded, so the box never lacks its picture.
-QPixmap logoPicture()
-{
-    QPixmap logo(64, 64);
-    logo.fill(Qt::transparent);
-    QPainter painter(&logo);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0, 70, 130));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    painter.setPen(QPen(Qt::white, 4));
-    painter.drawLine(QPointF(16, 44), QPointF(32, 20));
-    painter.drawLine(QPointF(32, 20), QPointF(48, 44));
-    painter.setBrush(Qt::white);
-    for (const QPointF &node : {QPointF(16, 44), QPointF(32, 20), QPointF(48, 44)})
-        painter.drawEllipse(node, 5, 5);
-    return logo;
-}
 
 QLabel *label(const QString &name, const QString &text)
 {
@@ -54,7 +37,7 @@ AboutBox::AboutBox(QWidget *parent)
 
     auto *picture = new QLabel;
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setPixmap(logoPicture());
+    picture->setPixmap(programEmblem(64));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     QLabel *title = label(QStringLiteral("lblTitle"), appTitle());

@@ -1,0 +1,27 @@
+#include "platform/ProgramEmblem.h"
+
+#include <QPainter>
+
+namespace vornpro {
+
+QPixmap programEmblem(int size)
+{
+    QPixmap emblem(size, size);
+    emblem.fill(Qt::transparent);
+    QPainter painter(&emblem);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 64-unit grid and scaled to the size asked for.
+    painter.scale(size / 64.0, size / 64.0);
+    painter.setBrush(QColor(0, 70, 130));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    painter.setPen(QPen(Qt::white, 4));
+    painter.drawLine(QPointF(16, 44), QPointF(32, 20));
+    painter.drawLine(QPointF(32, 20), QPointF(48, 44));
+    painter.setBrush(Qt::white);
+    for (const QPointF &node : {QPointF(16, 44), QPointF(32, 20), QPointF(48, 44)})
+        painter.drawEllipse(node, 5, 5);
+    return emblem;
+}
+
+} // namespace vornpro
