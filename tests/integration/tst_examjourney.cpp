@@ -27,14 +27,11 @@ private:
     template<class T>
     T *control(const QString &window, const QString &name)
     {
-        QWidget *w = windows().find(window);
-        return w ? w->findChild<T *>(name) : nullptr;
+        return findControl<T>(windows(), window, name);
     }
     void click(const QString &window, const QString &button)
     {
-        auto *b = control<QAbstractButton>(window, button);
-        QVERIFY2(b && b->isVisible(), qPrintable(window + "." + button));
-        QTest::mouseClick(b, Qt::LeftButton);
+        clickButton(windows(), window, button);
     }
     QString bank() const { return m_folder->filePath("vorn09.mdb"); }
 

@@ -56,14 +56,11 @@ private:
     template<class T>
     T *control(const QString &window, const QString &name)
     {
-        QWidget *w = windows().find(window);
-        return w ? w->findChild<T *>(name) : nullptr;
+        return findControl<T>(windows(), window, name);
     }
     void click(const QString &window, const QString &button)
     {
-        auto *b = control<QAbstractButton>(window, button);
-        QVERIFY2(b && b->isEnabled(), qPrintable(window + "." + button));
-        QTest::mouseClick(b, Qt::LeftButton);
+        clickButton(windows(), window, button);
     }
     QWidget *console() { return control<QWidget>("frmLabPractise", "txtRC"); }
     QString consoleText()

@@ -3,12 +3,14 @@
 #include "platform/Dialogs.h"
 #include "questionbank/Schema.h"
 
+#include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QtTest>
 
 namespace vornpro::test {
 
@@ -150,6 +152,17 @@ QByteArray fileHash(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void clickButton(WindowManager &manager, const QString &window, const QString &button)
+{
+    auto *b = findControl<QAbstractButton>(manager, window, button);
+    const QString name = window + QLatin1Char('.') + button;
+    if (!b || !b->isVisible() || !b->isEnabled()) {
+        QTest::qFail(qPrintable(name + QStringLiteral(" cannot be clicked")), __FILE__, __LINE__);
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void scriptDialogs()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/WindowManager.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,6 +48,18 @@ bool runStatements(const QString &path, const QStringList &statements);
 QVariant queryValue(const QString &path, const QString &sql);
 
 QByteArray fileHash(const QString &path);
+
+// A control of a window the manager holds, by the window's and the control's names.
+template<class T>
+T *findControl(WindowManager &manager, const QString &window, const QString &name)
+{
+    QWidget *w = manager.find(window);
+    return w ? w->findChild<T *>(name) : nullptr;
+}
+
+// Clicks a button of a window the manager holds as a user would; fails the running test when
+// the button is missing, hidden or disabled.
+void clickButton(WindowManager &manager, const QString &window, const QString &button);
 
 // Makes the message and input boxes scripted for the whole test process.
 void scriptDialogs();
