@@ -3,8 +3,8 @@ set -euo pipefail
 
 PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${VORNPRO_BUILD_DIR:-$PROJECT_DIR/build}
-PACKAGES=(cmake ninja-build g++ pkg-config xauth qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
-          unixodbc unixodbc-dev libsqliteodbc xvfb poppler-utils)
+PACKAGES=(cmake ninja-build g++ pkg-config xauth qt6-base-dev qt6-charts-dev libqt6sql6-sqlite
+          libqt6sql6-odbc unixodbc unixodbc-dev libsqliteodbc xvfb poppler-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -12,7 +12,7 @@ as_root() {
 
 install_packages() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
