@@ -4,6 +4,9 @@
 #include "labs/aids/LabAidWindows.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "labs/console/LabConsoleWindows.h"
+#include "platform/AppInfo.h"
+#include "platform/ProgramEmblem.h"
+#include "platform/ProgramFolder.h"
 #include "results/ResultsWindows.h"
 #include "review/ReviewWindows.h"
 #include "shell/HelpWindows.h"
@@ -11,6 +14,7 @@
 #include "shell/WindowManager.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace vornpro {
 
@@ -22,6 +26,16 @@ void releaseManager()
 {
     delete theManager;
     theManager = nullptr;
+}
+
+// The emblem at the sizes task bars and window switchers ask for; drawn, like the emblem in the
+// windows, so that a run from the build folder shows it too.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(programEmblem(size));
+    return icon;
 }
 } // namespace
 
@@ -36,7 +50,7 @@ WindowManager &windowManager()
         registerResultsWindows(*theManager);
         registerReviewWindows(*theManager);
         registerHelpWindows(*theManager);
-        registerLabCatalogueWindows(*theManager);
+        registerLabCatalogueWindows(*theManager, programFolder());
         registerLabConsoleWindows(*theManager);
         registerLabAidWindows(*theManager);
     }
@@ -50,6 +64,8 @@ void startUp()
                                                 .arg(VORNPRO_VERSION_MAJOR)
                                                 .arg(VORNPRO_VERSION_MINOR)
                                                 .arg(VORNPRO_VERSION_PATCH));
+    QGuiApplication::setDesktopFileName(appId());
+    QApplication::setWindowIcon(programIcon());
     windowManager().show(QStringLiteral("Form1"));
 }
 
