@@ -65,8 +65,8 @@ bool userHas(const QString &path)
 
 } // namespace
 
-Preparation prepareUserDataFolder(const QString &shippedFolder, const QString &userFolder,
-        const QStringList &readInPlace)
+Preparation prepareUserDataFolder(
+        const QString &shippedFolder, const QString &userFolder, const QStringList &readInPlace)
 {
     Preparation preparation;
     preparation.folder = userFolder;
@@ -74,8 +74,8 @@ Preparation prepareUserDataFolder(const QString &shippedFolder, const QString &u
     if (!preparation.folderUsable())
         return preparation;
     if (!QFileInfo(shippedFolder).isDir()) {
-        preparation.contentProblem =
-                QStringLiteral("the shipped content folder %1 is missing").arg(shippedFolder);
+        preparation.contentProblem
+                = QStringLiteral("the shipped content folder %1 is missing").arg(shippedFolder);
         return preparation;
     }
 

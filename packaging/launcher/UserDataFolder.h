@@ -32,8 +32,8 @@ struct Preparation
 // link the user already has under that name is never replaced, so marks survive every start.
 // Shipped files named in readInPlace (relative paths) are left out: the program reads them from
 // the shipped folder.
-Preparation prepareUserDataFolder(const QString &shippedFolder, const QString &userFolder,
-        const QStringList &readInPlace);
+Preparation prepareUserDataFolder(
+        const QString &shippedFolder, const QString &userFolder, const QStringList &readInPlace);
 
 // The account of a preparation that did not go through completely, for the user: which files
 // are missing and why, and that nothing of theirs was touched. Empty for a complete one.

@@ -70,8 +70,7 @@ int main(int argc, char *argv[])
             content, userDataFolder(), {QString::fromLatin1(labDatabase)});
     if (!preparation.copied.isEmpty()) {
         std::fprintf(stderr, "tessaron: copied %lld file(s) into your data folder %s\n",
-                static_cast<long long>(preparation.copied.size()),
-                qPrintable(preparation.folder));
+                static_cast<long long>(preparation.copied.size()), qPrintable(preparation.folder));
     }
     if (!preparation.folderUsable()) {
         tell(argc, argv, QMessageBox::Critical, vornpro::launcher::problemReport(preparation));

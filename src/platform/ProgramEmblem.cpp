@@ -1,12 +1,20 @@
 #include "platform/ProgramEmblem.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace vornpro {
 
 QPixmap programEmblem(int size)
 {
-    QPixmap emblem(size, size);
+    return programEmblem(size, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+}
+
+QPixmap programEmblem(int size, qreal devicePixelRatio)
+{
+    const int pixels = qRound(size * devicePixelRatio);
+    QPixmap emblem(pixels, pixels);
+    emblem.setDevicePixelRatio(devicePixelRatio);
     emblem.fill(Qt::transparent);
     QPainter painter(&emblem);
     painter.setRenderHint(QPainter::Antialiasing);

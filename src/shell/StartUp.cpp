@@ -34,7 +34,7 @@ QIcon programIcon()
 {
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(programEmblem(size));
+        icon.addPixmap(programEmblem(size, 1.0));
     return icon;
 }
 } // namespace
@@ -44,8 +44,8 @@ WindowManager &windowManager()
     if (!theManager) {
         theManager = new WindowManager;
         qAddPostRoutine(releaseManager);
-        theManager->registerWindow(QStringLiteral("Form1"),
-                                   [](WindowManager &m) { return new MainWindow(m); });
+        theManager->registerWindow(
+                QStringLiteral("Form1"), [](WindowManager &m) { return new MainWindow(m); });
         registerExamWindows(*theManager);
         registerResultsWindows(*theManager);
         registerReviewWindows(*theManager);

@@ -182,11 +182,11 @@ void InstalledTreeTest::everyFileLiesInItsPlace()
 
 void InstalledTreeTest::iconsComeInEverySize()
 {
-    const QString hicolor = installed(fromBuild(VORNPRO_INSTALL_DATADIR))
-            + QStringLiteral("/icons/hicolor/");
+    const QString hicolor
+            = installed(fromBuild(VORNPRO_INSTALL_DATADIR)) + QStringLiteral("/icons/hicolor/");
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
-        const QString png = hicolor
-                + QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(vornpro::appId());
+        const QString png
+                = hicolor + QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(vornpro::appId());
         QImageReader reader(png);
         QCOMPARE(reader.format(), QByteArray("png"));
         QCOMPARE(reader.size(), QSize(size, size));
@@ -201,16 +201,16 @@ void InstalledTreeTest::oneApplicationIdNamesEverything()
     QVERIFY(id.count(QLatin1Char('.')) >= 2);
 
     const QString data = installed(fromBuild(VORNPRO_INSTALL_DATADIR));
-    const QHash<QString, QString> entry
-            = desktopEntry(data + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"));
+    const QHash<QString, QString> entry = desktopEntry(
+            data + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), id);
     QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tessaron"));
     // What the desktop matches the running program's windows by (their window class).
     QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
 
-    const QHash<QString, QString> metainfo
-            = firstElements(data + QStringLiteral("/metainfo/") + id + QStringLiteral(".metainfo.xml"),
-                    {QStringLiteral("id"), QStringLiteral("launchable"), QStringLiteral("icon")});
+    const QHash<QString, QString> metainfo = firstElements(
+            data + QStringLiteral("/metainfo/") + id + QStringLiteral(".metainfo.xml"),
+            {QStringLiteral("id"), QStringLiteral("launchable"), QStringLiteral("icon")});
     QCOMPARE(metainfo.value(QStringLiteral("id")), id);
     QCOMPARE(metainfo.value(QStringLiteral("launchable")), id + QStringLiteral(".desktop"));
     QCOMPARE(metainfo.value(QStringLiteral("icon")), id);

@@ -174,11 +174,11 @@ void UserDataFolderTest::aFailedCopyIsNamedWithItsReasonAndTheRestGoesOn()
     QCOMPARE(readFile(user(QStringLiteral("exhibits"))), QByteArray("not a folder"));
 
     const QString report = problemReport(preparation);
-    for (const QString &part : {QStringLiteral("could not copy 2 files"), user(),
-                 QStringLiteral("exhibits/e1.gif"), QStringLiteral("exhibits/e2.gif"),
-                 QStringLiteral("is a file, not a folder"),
-                 QStringLiteral("It copied the other 3 files"),
-                 QStringLiteral("Nothing that was already in the folder was changed")})
+    for (const QString &part :
+            {QStringLiteral("could not copy 2 files"), user(), QStringLiteral("exhibits/e1.gif"),
+                    QStringLiteral("exhibits/e2.gif"), QStringLiteral("is a file, not a folder"),
+                    QStringLiteral("It copied the other 3 files"),
+                    QStringLiteral("Nothing that was already in the folder was changed")})
         QVERIFY2(report.contains(part), qPrintable(part));
 }
 
