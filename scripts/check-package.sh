@@ -19,8 +19,13 @@ users=(tessaron-check-ann tessaron-check-bob)
 session=$(mktemp /tmp/tessaron-session.XXXXXX)
 cleanup() {
     for user in "${users[@]}"; do
+        # The user's last processes may still be ending.
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            id "$user" >/dev/null 2>&1 || break
+            userdel -r "$user" 2>/dev/null || sleep 1
+        done
         if id "$user" >/dev/null 2>&1; then
-            userdel -r "$user" 2>/dev/null || echo "Could not remove the user $user." >&2
+            echo "Could not remove the user $user." >&2
         fi
     done
     rm -f "$session"

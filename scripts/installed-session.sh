@@ -29,9 +29,16 @@ stop_program() {
 }
 trap 'stop_program; rm -f "$log"' EXIT
 
-# A visible top-level window of the program (window class "vornpro") with the given title.
+# A visible window of the program with the given title. Its class, "vornpro", is what the
+# desktop entry's StartupWMClass names.
 find_window() {
-    xdotool search --onlyvisible --class '^vornpro$' --name "^$1\$" 2>/dev/null | head -n 1
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        if xprop -id "$id" WM_CLASS | grep -q '= "vornpro", "vornpro"$'; then
+            echo "$id"
+            return 0
+        fi
+    done
 }
 
 # Waits up to a minute for the window; fails early when the program has ended.
@@ -69,8 +76,12 @@ bank=$data/vorn09.mdb
 [ -f "$bank" ] && [ -O "$bank" ] && [ -w "$bank" ] || fail "$bank is not a bank of the user's own"
 [ -f "$data/simulator-logo.gif" ] || fail "the logo was not copied"
 [ ! -e "$data/commandsbackup_vorn.mdb" ] || fail "the lab database was copied"
-(cd "$data" && vornpro-content check-bank vorn09.mdb) || fail "the bank in $data does not open"
-echo "The data folder holds the user's own bank, and it opens."
+# A fresh copy must pass the content tool's checks; a later start finds the user's own bank,
+# marks and all, which check-package.sh looks at.
+if [ "$mode" = first-start ]; then
+    (cd "$data" && vornpro-content check-bank vorn09.mdb) || fail "the bank in $data does not open"
+    echo "The data folder holds the user's own bank, and it opens."
+fi
 
 # Exam menu, "TALVO MERIX Lab Exam &Simulations".
 xdotool windowfocus --sync "$main"
