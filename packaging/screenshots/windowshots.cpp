@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -77,6 +78,9 @@ void shoot(const QString &name, const QString &file = QString())
         fail(QStringLiteral("%1 is not shown").arg(name));
         return;
     }
+    // Without a window manager nothing maximises a window: show it at the size of a small screen.
+    if (w->windowState() & Qt::WindowMaximized)
+        w->resize(1024, 720);
     settle();
     const QString path = QDir(g_out).filePath((file.isEmpty() ? name : file) + ".png");
     if (!w->grab().save(path))
@@ -110,6 +114,29 @@ void trigger(const QString &windowName, const QString &action)
     settle();
 }
 
+// Marks the key's answers of the question the exam window shows, read from the answer key of
+// the exam in the working folder's bank.
+void answerRightly(int exam)
+{
+    QWidget *form = window(QStringLiteral("Form211"));
+    const QString id = form->findChild<QLineEdit *>(QStringLiteral("Text1"))->text();
+    for (int k = 1; k <= 4; ++k) {
+        const QVariant key = vornpro::test::queryValue(QStringLiteral("vorn09.mdb"),
+                QStringLiteral("SELECT correctanswer%1 FROM exam%2%2 WHERE id = %3")
+                        .arg(k)
+                        .arg(exam)
+                        .arg(id.toInt()));
+        if (key.toInt() != 1)
+            continue;
+        auto *option = form->findChild<QAbstractButton *>(QStringLiteral("Option%1").arg(k));
+        auto *check = form->findChild<QAbstractButton *>(QStringLiteral("Check%1").arg(k));
+        QAbstractButton *button = option && option->isVisible() ? option : check;
+        if (button && !button->isChecked())
+            button->click();
+    }
+    settle();
+}
+
 void anExam()
 {
     vornpro::Dialogs::queueInput(QStringLiteral("Robin Candidate"));
@@ -124,26 +151,29 @@ void anExam()
     click(QStringLiteral("Dialog"), QStringLiteral("OKButton"));
     if (!waitFor(QStringLiteral("Form211")))
         return;
-    window(QStringLiteral("Form211"))->resize(1024, 720);
-    click(QStringLiteral("Form211"), QStringLiteral("Option2"));
+    answerRightly(1);
     shoot(QStringLiteral("Form211"));
-
     click(QStringLiteral("Form211"), QStringLiteral("Command1"));
     if (waitFor(QStringLiteral("Form5"))) {
         shoot(QStringLiteral("Form5"));
         click(QStringLiteral("Form5"), QStringLiteral("cmdEnd"));
     }
-    // On to a question with an exhibit.
-    for (int n = 0; n < 72; ++n) {
-        QWidget *icon = window(QStringLiteral("Form211"))->findChild<QWidget *>("Picture1");
-        if (icon && icon->isVisible())
-            break;
+
+    // A candidate who knows most answers, with a look at the first exhibit on the way.
+    bool exhibitSeen = false;
+    for (int n = 2; n <= 73; ++n) {
         click(QStringLiteral("Form211"), QStringLiteral("CmdNextQ"));
-    }
-    click(QStringLiteral("Form211"), QStringLiteral("Picture1"));
-    if (waitFor(QStringLiteral("Form2C"))) {
-        shoot(QStringLiteral("Form2C"));
-        click(QStringLiteral("Form2C"), QStringLiteral("Command1"));
+        if (n % 6 != 0)
+            answerRightly(1);
+        QWidget *icon = window(QStringLiteral("Form211"))->findChild<QWidget *>("Picture1");
+        if (!exhibitSeen && icon && icon->isVisible()) {
+            exhibitSeen = true;
+            click(QStringLiteral("Form211"), QStringLiteral("Picture1"));
+            if (waitFor(QStringLiteral("Form2C"))) {
+                shoot(QStringLiteral("Form2C"));
+                click(QStringLiteral("Form2C"), QStringLiteral("Command1"));
+            }
+        }
     }
 
     click(QStringLiteral("Form211"), QStringLiteral("cmdEndExam"));
