@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 namespace vornpro {
@@ -11,5 +12,9 @@ QPixmap programEmblem(int size);
 
 // The same, drawn for the given pixel ratio.
 QPixmap programEmblem(int size, qreal devicePixelRatio);
+
+// The emblem as the program's window icon, drawn only at the sizes a window system asks for and
+// only when it asks: start-up pays nothing where no window icon is shown.
+QIcon programIcon();
 
 } // namespace vornpro

@@ -14,7 +14,6 @@
 #include "shell/WindowManager.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace vornpro {
 
@@ -26,16 +25,6 @@ void releaseManager()
 {
     delete theManager;
     theManager = nullptr;
-}
-
-// The emblem at the sizes task bars and window switchers ask for; drawn, like the emblem in the
-// windows, so that a run from the build folder shows it too.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(programEmblem(size, 1.0));
-    return icon;
 }
 } // namespace
 

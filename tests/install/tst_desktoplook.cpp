@@ -111,6 +111,13 @@ void DesktopLookTest::emblemIsDrawnForTheScreensPixelRatio()
     // Drawn over all its pixels: the tile's lower right corner is blue, not left empty.
     QCOMPARE(sharp.toImage().pixelColor(80, 80), QColor(0, 70, 130));
     QCOMPARE(programEmblem(48).devicePixelRatio(), qApp->devicePixelRatio());
+
+    // The window icon gives the emblem at every size a window system asks for.
+    for (const int size : {16, 32, 64, 128}) {
+        const QImage icon = programIcon().pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(icon.size(), QSize(size, size));
+        QCOMPARE(icon.pixelColor(size / 2, size - size / 8), QColor(0, 70, 130));
+    }
 }
 
 QTEST_MAIN(DesktopLookTest)
