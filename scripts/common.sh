@@ -1,4 +1,4 @@
-# Shared by run.sh and test.sh: installs what the build needs on Debian 12 and builds.
+# Shared by the scripts here: installs what the build needs on Debian 12 and builds.
 set -euo pipefail
 
 PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -73,7 +73,9 @@ echo "The main window appeared."
 [ "$(readlink "/proc/$pid/cwd")" = "$data" ] \
     || fail "the program works in $(readlink "/proc/$pid/cwd"), not in $data"
 bank=$data/vorn09.mdb
-[ -f "$bank" ] && [ -O "$bank" ] && [ -w "$bank" ] || fail "$bank is not a bank of the user's own"
+if ! [ -f "$bank" ] || ! [ -O "$bank" ] || ! [ -w "$bank" ]; then
+    fail "$bank is not a bank of the user's own"
+fi
 [ -f "$data/simulator-logo.gif" ] || fail "the logo was not copied"
 [ ! -e "$data/commandsbackup_vorn.mdb" ] || fail "the lab database was copied"
 # A fresh copy must pass the content tool's checks; a later start finds the user's own bank,
