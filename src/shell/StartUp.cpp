@@ -4,6 +4,9 @@
 #include "labs/aids/LabAidWindows.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "labs/console/LabConsoleWindows.h"
+#include "platform/AppInfo.h"
+#include "platform/ProgramEmblem.h"
+#include "platform/ProgramFolder.h"
 #include "results/ResultsWindows.h"
 #include "review/ReviewWindows.h"
 #include "shell/HelpWindows.h"
@@ -30,13 +33,13 @@ WindowManager &windowManager()
     if (!theManager) {
         theManager = new WindowManager;
         qAddPostRoutine(releaseManager);
-        theManager->registerWindow(QStringLiteral("Form1"),
-                                   [](WindowManager &m) { return new MainWindow(m); });
+        theManager->registerWindow(
+                QStringLiteral("Form1"), [](WindowManager &m) { return new MainWindow(m); });
         registerExamWindows(*theManager);
         registerResultsWindows(*theManager);
         registerReviewWindows(*theManager);
         registerHelpWindows(*theManager);
-        registerLabCatalogueWindows(*theManager);
+        registerLabCatalogueWindows(*theManager, programFolder());
         registerLabConsoleWindows(*theManager);
         registerLabAidWindows(*theManager);
     }
@@ -50,6 +53,8 @@ void startUp()
                                                 .arg(VORNPRO_VERSION_MAJOR)
                                                 .arg(VORNPRO_VERSION_MINOR)
                                                 .arg(VORNPRO_VERSION_PATCH));
+    QGuiApplication::setDesktopFileName(appId());
+    QApplication::setWindowIcon(programIcon());
     windowManager().show(QStringLiteral("Form1"));
 }
 
