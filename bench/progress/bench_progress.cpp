@@ -1,13 +1,15 @@
 // Times the two moments of the progress feature that a candidate waits for:
 //  - recording an attempt when the score sheet has its result: reading the 73 drawn questions
-//    from the question bank, building the attempt, opening the history file and writing the
-//    attempt in one transaction (goal: 20 ms median);
+//    from the question bank, building the attempt and writing it in one transaction into the
+//    history file that the run holds open, and the first recording of a run, which also opens
+//    the file (goal: 20 ms median);
 //  - opening the progress report over a history of 1,000 attempts: reading it, building both
 //    charts and the tables, and painting the window once (goal: 150 ms median).
 // Everything happens in a temporary folder: the user's own history is never touched.
 #include "ProgressFixture.h"
 
 #include "progress/AttemptRecorder.h"
+#include "progress/HistorySession.h"
 #include "progress/HistoryStore.h"
 #include "progress/ProgressWindow.h"
 #include "results/ExamScoring.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using namespace vornpro;
 using namespace vornpro::progress;
@@ -98,9 +101,22 @@ int main(int argc, char **argv)
                         if (recordAttempt(windows, 1, QStringLiteral("Robin"), score, seen)
                                         .isError())
                             std::fprintf(stderr, "recording failed: %s\n",
-                                    qPrintable(unsavedHistory(windows).failure.description));
+                                    qPrintable(HistorySession::of(windows).failure().description));
                     }),
             recordRuns);
+
+    // The first attempt of a run also opens the history file.
+    QList<double> firstMs;
+    for (int i = 0; i < recordRuns; ++i) {
+        auto fresh = std::make_unique<WindowManager>();
+        QElapsedTimer timer;
+        timer.start();
+        recordAttempt(*fresh, 1, QStringLiteral("Robin"), score, seen);
+        firstMs << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(firstMs.begin(), firstMs.end());
+    print("first recording of a run (opens the file)",
+            {firstMs[recordRuns / 2], firstMs.first(), firstMs.last()}, recordRuns);
 
     // A fresh history of 1,000 attempts for the report.
     qputenv("XDG_DATA_HOME", QDir(data.path()).filePath(QStringLiteral("report")).toLocal8Bit());

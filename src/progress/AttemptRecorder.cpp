@@ -2,7 +2,7 @@
 
 #include "exam/ExamWindow.h"
 #include "progress/AttemptObserver.h"
-#include "progress/HistoryStore.h"
+#include "progress/HistorySession.h"
 #include "progress/ProgressWindow.h"
 #include "results/ExamScoring.h"
 #include "shell/ExamState.h"
@@ -58,40 +58,20 @@ AttemptRecord buildAttempt(int exam, const QString &candidate, const ExamScore &
     return attempt;
 }
 
-UnsavedHistory &unsavedHistory(WindowManager &windows)
-{
-    return windows.variables<UnsavedHistory>(QStringLiteral("frmProgress"));
-}
-
-Error saveUnsaved(WindowManager &windows, HistoryStore &store)
-{
-    UnsavedHistory &unsaved = unsavedHistory(windows);
-    while (!unsaved.attempts.isEmpty()) {
-        if (Error e = store.recordAttempt(unsaved.attempts.first()); e.isError()) {
-            unsaved.failure = e;
-            return e;
-        }
-        unsaved.attempts.removeFirst();
-    }
-    unsaved.failure = {};
-    return {};
-}
-
 Error recordAttempt(WindowManager &windows, int exam, const QString &candidate,
         const ExamScore &score, const ExamObservations &seen)
 {
-    UnsavedHistory &unsaved = unsavedHistory(windows);
+    HistorySession &history = HistorySession::of(windows);
     const BankReader bank;
     const Result<QList<DrawnQuestion>> drawn = bank.drawnQuestions(exam);
     if (!drawn.ok())
-        unsaved.notes << QStringLiteral("The exam ended at %1 was kept without its per-question "
+        history.notes << QStringLiteral("The exam ended at %1 was kept without its per-question "
                                         "results: %2")
                                  .arg(QLocale::system().toString(seen.ended, QLocale::ShortFormat),
                                          drawn.error().description);
-    unsaved.attempts.append(buildAttempt(
+    history.keep(buildAttempt(
             exam, candidate, score, drawn.ok() ? drawn.value() : QList<DrawnQuestion>(), seen));
-    HistoryStore store;
-    return saveUnsaved(windows, store);
+    return history.saveKept();
 }
 
 void recordExamAttempt(const ExamState &state, const ExamScore &score)

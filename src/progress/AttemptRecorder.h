@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QStringList>
 
 namespace vornpro {
 struct ExamScore;
@@ -16,8 +15,6 @@ class WindowManager;
 } // namespace vornpro
 
 namespace vornpro::progress {
-
-class HistoryStore;
 
 // What was seen of an exam in the exam window.
 struct ExamObservations
@@ -34,23 +31,8 @@ struct ExamObservations
 AttemptRecord buildAttempt(int exam, const QString &candidate, const ExamScore &score,
         const QList<DrawnQuestion> &drawn, const ExamObservations &seen);
 
-// Attempts that could not be saved and the reason, kept with the progress window's own
-// variables for as long as the program runs, and saved with the next attempt or when the
-// progress window opens.
-struct UnsavedHistory
-{
-    QList<AttemptRecord> attempts;
-    Error failure; // the last failure to save; none once everything is saved
-    QStringList notes; // attempts kept with less than usual, and why
-};
-
-UnsavedHistory &unsavedHistory(WindowManager &windows);
-
-// Saves the attempts kept back, oldest first; stops at the first that still fails.
-Error saveUnsaved(WindowManager &windows, HistoryStore &store);
-
-// Records one attempt in the history: reads the exam's drawn questions from the question bank,
-// builds the attempt and saves it after any kept back. A failure keeps it back.
+// Records one attempt in the history of this run: reads the exam's drawn questions from the
+// question bank, builds the attempt and saves it after any kept back. A failure keeps it back.
 Error recordAttempt(WindowManager &windows, int exam, const QString &candidate,
         const ExamScore &score, const ExamObservations &seen);
 

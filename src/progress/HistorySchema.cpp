@@ -58,12 +58,26 @@ const QStringList version2 = {
                        "answered_at TEXT NOT NULL,"
                        "correct INTEGER NOT NULL CHECK (correct IN (0, 1)),"
                        "kind TEXT NOT NULL CHECK (kind IN ('missed', 'section')))"),
-        QStringLiteral("CREATE INDEX practice_answers_by_question "
-                       "ON practice_answers (exam, question_id)"),
-        QStringLiteral("INSERT INTO schedule_cards (exam, question_id, box, due_on, retired) "
-                       "SELECT DISTINCT a.exam, q.question_id, 1, :today, 0 "
+        // What each question has come to over exams and practice, kept with every answer, so
+        // that the report and the choice of questions need not add up every attempt again.
+        QStringLiteral("CREATE TABLE question_totals ("
+                       "exam INTEGER NOT NULL,"
+                       "question_id INTEGER NOT NULL,"
+                       "times_drawn INTEGER NOT NULL DEFAULT 0," // in exams
+                       "seconds INTEGER NOT NULL DEFAULT 0," // in exams, all together
+                       "times_seen INTEGER NOT NULL DEFAULT 0," // in exams and practice
+                       "times_missed INTEGER NOT NULL DEFAULT 0," // in exams and practice
+                       "last_seen TEXT,"
+                       "PRIMARY KEY (exam, question_id)) WITHOUT ROWID"),
+        QStringLiteral("INSERT INTO question_totals (exam, question_id, times_drawn, seconds, "
+                       "times_seen, times_missed, last_seen) "
+                       "SELECT a.exam, q.question_id, count(*), sum(q.seconds), count(*), "
+                       "sum(1 - q.correct), max(a.ended_at) "
                        "FROM attempt_questions q JOIN attempts a ON a.id = q.attempt_id "
-                       "WHERE q.correct = 0"),
+                       "GROUP BY a.exam, q.question_id"),
+        QStringLiteral("INSERT INTO schedule_cards (exam, question_id, box, due_on, retired) "
+                       "SELECT exam, question_id, 1, :today, 0 FROM question_totals "
+                       "WHERE times_missed > 0"),
 };
 
 const QStringList *steps[] = {&version1, &version2};

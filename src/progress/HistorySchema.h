@@ -11,8 +11,9 @@ namespace vornpro::progress {
 // migration from the version before it, run in its own transaction together with the new
 // version number, so a file is always at one whole version.
 //   1: attempts with their section-wise results and per-question results
-//   2: the spaced-practice schedule and the practice answers; every question missed in an
-//      attempt already stored goes onto the schedule, due on the day of the migration
+//   2: the spaced-practice schedule, the practice answers and each question's totals; the
+//      totals are worked out from the attempts already stored, and every question they missed
+//      goes onto the schedule, due on the day of the migration
 namespace HistorySchema {
 
 constexpr int currentVersion = 2;

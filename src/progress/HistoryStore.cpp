@@ -199,6 +199,16 @@ Error HistoryStore::recordAttempt(AttemptRecord &attempt)
             QStringLiteral("INSERT INTO attempt_questions (attempt_id, position, question_id, "
                            "category, mark1, mark2, mark3, mark4, correct, seconds, answer_shown) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery totals(db);
+    prepare(totals,
+            QStringLiteral("INSERT INTO question_totals (exam, question_id, times_drawn, seconds, "
+                           "times_seen, times_missed, last_seen) VALUES (?, ?, 1, ?, 1, ?, ?) "
+                           "ON CONFLICT (exam, question_id) DO UPDATE SET "
+                           "times_drawn = times_drawn + 1, seconds = seconds + excluded.seconds, "
+                           "times_seen = times_seen + 1, "
+                           "times_missed = times_missed + excluded.times_missed, "
+                           "last_seen = max(coalesce(last_seen, ''), excluded.last_seen)"));
+    const QString ended = timestamp(attempt.ended);
     const QDate today = attempt.ended.date();
     for (const QuestionResult &q : std::as_const(attempt.questions)) {
         for (const QVariant &v : {QVariant(id), QVariant(q.position), QVariant(q.questionId),
@@ -208,6 +218,11 @@ Error HistoryStore::recordAttempt(AttemptRecord &attempt)
             questions.addBindValue(v);
         if (!questions.exec())
             return failure(what, questions.lastError().databaseText());
+        for (const QVariant &v : {QVariant(attempt.exam), QVariant(q.questionId),
+                     QVariant(q.seconds), QVariant(int(!q.correct)), QVariant(ended)})
+            totals.addBindValue(v);
+        if (!totals.exec())
+            return failure(what, totals.lastError().databaseText());
         if (!q.correct) {
             if (Error e
                     = writeCard(LeitnerSchedule::missedInExam({attempt.exam, q.questionId}, today));
@@ -306,18 +321,17 @@ Result<QuestionTimes> HistoryStore::questionTimes(int slowestCount) const
     QSqlQuery query(database());
     query.setForwardOnly(true);
     QuestionTimes times;
-    if (!query.exec(QStringLiteral("SELECT count(*), avg(seconds) FROM attempt_questions")))
+    if (!query.exec(QStringLiteral("SELECT sum(times_drawn), sum(seconds) FROM question_totals")))
         return failure(what, query.lastError().databaseText());
     if (query.next()) {
         times.questionsTimed = query.value(0).toInt();
-        times.averageSeconds = query.value(1).toDouble();
+        if (times.questionsTimed > 0)
+            times.averageSeconds = query.value(1).toDouble() / times.questionsTimed;
     }
     prepare(query,
-            QStringLiteral("SELECT a.exam, q.question_id, avg(q.seconds) AS average, "
-                           "count(*) FROM attempt_questions q "
-                           "JOIN attempts a ON a.id = q.attempt_id "
-                           "GROUP BY a.exam, q.question_id "
-                           "ORDER BY average DESC, a.exam, q.question_id LIMIT ?"));
+            QStringLiteral("SELECT exam, question_id, seconds * 1.0 / times_drawn AS average, "
+                           "times_drawn FROM question_totals WHERE times_drawn > 0 "
+                           "ORDER BY average DESC, exam, question_id LIMIT ?"));
     query.addBindValue(slowestCount);
     if (!query.exec())
         return failure(what, query.lastError().databaseText());
@@ -329,26 +343,17 @@ Result<QuestionTimes> HistoryStore::questionTimes(int slowestCount) const
 
 Result<QHash<QuestionRef, QuestionHistory>> HistoryStore::questionHistories() const
 {
-    const QString what = QStringLiteral("The history file cannot be read");
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-                "SELECT a.exam, q.question_id, max(a.ended_at), count(*), sum(1 - q.correct) "
-                "FROM attempt_questions q JOIN attempts a ON a.id = q.attempt_id "
-                "GROUP BY a.exam, q.question_id "
-                "UNION ALL "
-                "SELECT exam, question_id, max(answered_at), count(*), sum(1 - correct) "
-                "FROM practice_answers GROUP BY exam, question_id")))
-        return failure(what, query.lastError().databaseText());
+    if (!query.exec(QStringLiteral("SELECT exam, question_id, last_seen, times_seen, times_missed "
+                                   "FROM question_totals")))
+        return failure(QStringLiteral("The history file cannot be read"),
+                query.lastError().databaseText());
     QHash<QuestionRef, QuestionHistory> histories;
-    while (query.next()) {
-        QuestionHistory &h = histories[{query.value(0).toInt(), query.value(1).toInt()}];
-        const QDateTime seen = fromTimestamp(query.value(2).toString());
-        if (!h.lastSeen.isValid() || seen > h.lastSeen)
-            h.lastSeen = seen;
-        h.timesSeen += query.value(3).toInt();
-        h.timesMissed += query.value(4).toInt();
-    }
+    while (query.next())
+        histories.insert({query.value(0).toInt(), query.value(1).toInt()},
+                {fromTimestamp(query.value(2).toString()), query.value(3).toInt(),
+                        query.value(4).toInt()});
     return histories;
 }
 
@@ -392,6 +397,19 @@ Error HistoryStore::recordPracticeAnswer(const QuestionRef &question, bool right
     query.addBindValue(timestamp(when));
     query.addBindValue(int(right));
     query.addBindValue(kindText(kind));
+    if (!query.exec())
+        return failure(what, query.lastError().databaseText());
+    prepare(query,
+            QStringLiteral("INSERT INTO question_totals (exam, question_id, times_seen, "
+                           "times_missed, last_seen) VALUES (?, ?, 1, ?, ?) "
+                           "ON CONFLICT (exam, question_id) DO UPDATE SET "
+                           "times_seen = times_seen + 1, "
+                           "times_missed = times_missed + excluded.times_missed, "
+                           "last_seen = max(coalesce(last_seen, ''), excluded.last_seen)"));
+    query.addBindValue(question.exam);
+    query.addBindValue(question.id);
+    query.addBindValue(int(!right));
+    query.addBindValue(timestamp(when));
     if (!query.exec())
         return failure(what, query.lastError().databaseText());
     if (card) {

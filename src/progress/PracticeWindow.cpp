@@ -111,7 +111,7 @@ void PracticeWindow::buildControls()
     questionLabel->setBuddy(m_question);
 
     auto *answers = new QGridLayout;
-    answers->setColumnStretch(1, 1);
+    answers->setColumnStretch(2, 1);
     for (int k = 1; k <= 4; ++k) {
         auto *option
                 = named(QStringLiteral("optAnswer%1").arg(k), new QRadioButton(letter(k), page));
@@ -131,8 +131,8 @@ void PracticeWindow::buildControls()
         key->setTextFormat(Qt::PlainText);
         answers->addWidget(option, k - 1, 0, Qt::AlignTop);
         answers->addWidget(check, k - 1, 0, Qt::AlignTop);
-        answers->addWidget(answer, k - 1, 1);
-        answers->addWidget(key, k - 1, 2, Qt::AlignTop);
+        answers->addWidget(key, k - 1, 1, Qt::AlignTop);
+        answers->addWidget(answer, k - 1, 2);
         m_options[k - 1] = option;
         m_checks[k - 1] = check;
         m_answers[k - 1] = answer;
@@ -341,8 +341,11 @@ void PracticeWindow::showQuestion()
 {
     const PracticeQuestion &q = m_session->current();
     m_pages->setCurrentIndex(0);
-    m_position->setText(
-            QStringLiteral("Question %1 of %2").arg(m_session->number()).arg(m_session->count()));
+    m_position->setText(QStringLiteral("Question %1 of %2 (exam #%3, ID %4)")
+                                .arg(m_session->number())
+                                .arg(m_session->count())
+                                .arg(q.ref.exam)
+                                .arg(q.ref.id));
     const ScheduleCard *card = m_session->card();
     m_box->setText(
             card && !card->retired ? QStringLiteral("Box %1 of 5").arg(card->box) : QString());
@@ -354,6 +357,7 @@ void PracticeWindow::showQuestion()
         m_options[k - 1]->setEnabled(true);
         m_checks[k - 1]->setEnabled(true);
         m_keys[k - 1]->clear();
+        m_answers[k - 1]->setStyleSheet(QString());
     }
     showMarks();
     m_verdict->clear();
@@ -397,6 +401,9 @@ void PracticeWindow::showChecked()
         }
         m_keys[k]->setText(text);
         m_keys[k]->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+        m_answers[k]->setStyleSheet(q.key[k] ? QStringLiteral("background: #e3f4e6;")
+                        : marks[k]           ? QStringLiteral("background: #fbe4e6;")
+                                             : QString());
     }
     const bool right = m_session->lastRight();
     m_verdict->setText(right ? QStringLiteral("Right! %1").arg(keyText(q.key))

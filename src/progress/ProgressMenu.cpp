@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "progress/HistoryExport.h"
+#include "progress/HistorySession.h"
 #include "progress/HistoryStore.h"
 #include "progress/PracticeWindow.h"
 #include "progress/ProgressWindow.h"
@@ -59,7 +60,7 @@ void addProgressMenu(QMenuBar *bar, WindowManager &windows)
     QObject::connect(item("mnuPractiseSection", QStringLiteral("Practise by &Section...")),
             &QAction::triggered, &windows, [&windows] { openSectionPractice(windows); });
     QObject::connect(item("mnuExportHistory", QStringLiteral("&Export History...")),
-            &QAction::triggered, bar, [bar] { exportHistory(bar->window()); });
+            &QAction::triggered, bar, [bar, &windows] { exportHistory(windows, bar->window()); });
 }
 
 void openProgressReport(WindowManager &windows)
@@ -81,10 +82,11 @@ void openSectionPractice(WindowManager &windows)
         dialog->loadSections();
 }
 
-void exportHistory(QWidget *parent)
+void exportHistory(WindowManager &windows, QWidget *parent)
 {
-    HistoryStore store;
-    if (Error e = store.open(); e.isError()) {
+    HistorySession &history = HistorySession::of(windows);
+    HistoryStore &store = history.store();
+    if (const Error &e = history.openError(); e.isError()) {
         Dialogs::message(QStringLiteral("The history cannot be exported. %1").arg(e.description),
                 MessageButtons::Ok, MessageIcon::Critical);
         return;

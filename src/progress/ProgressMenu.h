@@ -24,7 +24,7 @@ void openProgressReport(WindowManager &windows);
 void openMissedPractice(WindowManager &windows);
 void openSectionPractice(WindowManager &windows);
 // Asks for a folder and writes the two CSV files of the history into it.
-void exportHistory(QWidget *parent);
+void exportHistory(WindowManager &windows, QWidget *parent);
 
 // The folder dialog of the export; a test gives its own answer (empty: cancelled).
 using FolderChooser = std::function<QString(QWidget *parent)>;

@@ -46,34 +46,26 @@ QList<ScorePoint> ProgressReport::scores(int exam) const
     return points;
 }
 
-int ProgressReport::firstRecentNumber() const
+SectionChart ProgressReport::sectionChart() const
 {
-    return int(qMax(qsizetype(0), m_attempts.size() - recentCount)) + 1;
-}
-
-QList<SectionSeries> ProgressReport::sectionSeries() const
-{
-    QList<SectionSeries> series;
-    QHash<QString, qsizetype> index;
-    const int first = firstRecentNumber();
+    SectionChart chart;
+    const qsizetype first = qMax(qsizetype(0), m_attempts.size() - chartedCount);
     // Sections of the latest attempt lead, in their category order; older names follow.
-    for (qsizetype n = m_attempts.size() - 1; n >= first - 1; --n) {
+    for (qsizetype n = m_attempts.size() - 1; n >= first; --n) {
         for (const SectionResult &s : m_attempts[n].sections) {
-            const QString name = sectionName(s);
-            if (!index.contains(name)) {
-                index.insert(name, series.size());
-                series.append({name, {}});
-            }
+            if (!chart.sections.contains(sectionName(s)))
+                chart.sections << sectionName(s);
         }
     }
-    for (qsizetype n = first - 1; n < m_attempts.size(); ++n) {
-        for (const SectionResult &s : m_attempts[n].sections) {
-            if (s.total > 0)
-                series[index.value(sectionName(s))].points.append(
-                        QPointF(double(n + 1), double(s.percentage)));
-        }
+    for (qsizetype n = first; n < m_attempts.size(); ++n) {
+        QList<int> row(chart.sections.size(), 0);
+        for (const SectionResult &s : m_attempts[n].sections)
+            row[chart.sections.indexOf(sectionName(s))] = s.percentage;
+        chart.attempts << int(n + 1);
+        chart.dates << m_attempts[n].ended;
+        chart.percentages << row;
     }
-    return series;
+    return chart;
 }
 
 QList<SectionStanding> ProgressReport::weakestSections(int count) const
@@ -86,7 +78,8 @@ QList<SectionStanding> ProgressReport::weakestSections(int count) const
     };
     QHash<QString, Totals> totals;
     QStringList order;
-    for (qsizetype n = firstRecentNumber() - 1; n < m_attempts.size(); ++n) {
+    for (qsizetype n = qMax(qsizetype(0), m_attempts.size() - recentCount); n < m_attempts.size();
+            ++n) {
         for (const SectionResult &s : m_attempts[n].sections) {
             if (s.total <= 0)
                 continue;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vornpro::progress {
 
@@ -15,11 +16,13 @@ struct ScorePoint
     int score = 0;
 };
 
-// One section's percentages over the recent attempts that scored it.
-struct SectionSeries
+// The sections' percentages in the latest attempts, as the section chart shows them.
+struct SectionChart
 {
-    QString name;
-    QList<QPointF> points; // x: the attempt's number in the history (from 1), y: percentage
+    QStringList sections; // the latest attempt's sections in category order, then older ones
+    QList<int> attempts; // the charted attempts' numbers in the history (from 1), oldest first
+    QList<QDateTime> dates; // their ends
+    QList<QList<int>> percentages; // [attempt][section]; 0 where the attempt did not score it
 };
 
 enum class Trend { New, Rising, Steady, Falling };
@@ -36,8 +39,10 @@ struct SectionStanding
 class ProgressReport
 {
 public:
-    // The sections' chart and their standing look at this many of the latest attempts.
+    // The sections' standing looks at this many of the latest attempts, their chart at fewer,
+    // so that its bars stay readable.
     static constexpr int recentCount = 10;
+    static constexpr int chartedCount = 5;
     // A change of at least this many points is a trend; less is steady.
     static constexpr int trendThreshold = 5;
 
@@ -49,9 +54,7 @@ public:
     const QList<AttemptRecord> &attempts() const { return m_attempts; }
     // Exam 1, 2 or 3, oldest first.
     QList<ScorePoint> scores(int exam) const;
-    int firstRecentNumber() const; // the history number of the first recent attempt
-    // In the order the sections first appear (category order of the latest attempt first).
-    QList<SectionSeries> sectionSeries() const;
+    SectionChart sectionChart() const;
     // Lowest percentage first; at most count.
     QList<SectionStanding> weakestSections(int count = 3) const;
     const QuestionTimes &times() const { return m_times; }

@@ -1,12 +1,14 @@
 #include "progress/ProgressWindow.h"
 
-#include "progress/AttemptRecorder.h"
 #include "progress/BankReader.h"
+#include "progress/HistorySession.h"
 #include "progress/HistoryStore.h"
 #include "progress/ProgressMenu.h"
 #include "shell/WindowManager.h"
 
 #include <QAbstractTableModel>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -14,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
@@ -175,7 +178,7 @@ void ProgressWindow::buildControls()
     m_scoreView->setMinimumHeight(240);
     m_sectionView = named(QStringLiteral("chrSections"), new QChartView(this));
     m_sectionView->setRenderHint(QPainter::Antialiasing);
-    m_sectionView->setAccessibleName(QStringLiteral("Sections over the latest attempts"));
+    m_sectionView->setAccessibleName(QStringLiteral("Sections in the latest attempts"));
     m_sectionView->setMinimumHeight(240);
 
     auto *weakest = named(
@@ -229,13 +232,13 @@ void ProgressWindow::buildControls()
     auto *grid = new QGridLayout(report);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_scoreView, 0, 0, 1, 2);
-    grid->addWidget(m_sectionView, 0, 2, 1, 2);
+    grid->addWidget(m_sectionView, 0, 2, 1, 3);
     grid->addWidget(weakest, 1, 0);
     grid->addWidget(times, 1, 1, 1, 2);
-    grid->addLayout(attemptsBox, 1, 3);
+    grid->addLayout(attemptsBox, 1, 3, 1, 2);
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 2);
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 5; ++c)
         grid->setColumnStretch(c, 1);
 
     m_pages = named(QStringLiteral("stkPages"), new QStackedWidget(this));
@@ -254,7 +257,7 @@ void ProgressWindow::buildControls()
     QPushButton *close = button("cmdClose", QStringLiteral("&Close"));
     connect(missed, &QPushButton::clicked, this, [this] { openMissedPractice(manager()); });
     connect(section, &QPushButton::clicked, this, [this] { openSectionPractice(manager()); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { exportHistory(this); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportHistory(manager(), this); });
     connect(close, &QPushButton::clicked, this, [this] { manager().close(windowName()); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(missed);
@@ -295,22 +298,18 @@ void ProgressWindow::keyPressEvent(QKeyEvent *event)
 
 void ProgressWindow::reload()
 {
-    HistoryStore store;
-    const Error opened = store.open();
+    HistorySession &history = HistorySession::of(manager());
+    history.saveKept();
+    HistoryStore &store = history.store();
+    const Error &opened = history.openError();
     QStringList notes;
-    if (!windowName().isEmpty()) {
-        UnsavedHistory &unsaved = unsavedHistory(manager());
-        if (!opened.isError())
-            saveUnsaved(manager(), store);
-        if (!unsaved.attempts.isEmpty())
-            notes << QStringLiteral("History could not be saved. %1 The results of %2 exam(s) of "
-                                    "this session are kept until the program ends and are saved "
-                                    "as soon as the file can be written.")
-                             .arg(opened.isError() ? opened.description
-                                                   : unsaved.failure.description)
-                             .arg(unsaved.attempts.size());
-        notes << unsaved.notes;
-    }
+    if (!history.kept().isEmpty())
+        notes << QStringLiteral("History could not be saved. %1 The results of %2 exam(s) of this "
+                                "session are kept until the program ends and are saved as soon as "
+                                "the file can be written.")
+                         .arg(history.failure().description)
+                         .arg(history.kept().size());
+    notes << history.notes;
     const Result<QList<AttemptRecord>> attempts
             = opened.isError() ? Result<QList<AttemptRecord>>(opened) : store.attempts();
     const Result<QuestionTimes> times
@@ -431,37 +430,52 @@ void ProgressWindow::showScores()
 
 void ProgressWindow::showSections()
 {
-    const int first = m_report.firstRecentNumber();
-    const int last = int(m_report.attempts().size());
+    const SectionChart data = m_report.sectionChart();
     QChart *chart = newChart(
-            QStringLiteral("Sections over the latest %1 attempt(s)").arg(last - first + 1));
-    chart->legend()->setAlignment(Qt::AlignRight);
-    auto *x = new QValueAxis;
-    x->setTitleText(QStringLiteral("Attempt"));
-    x->setLabelFormat(QStringLiteral("%d"));
-    auto *y = new QValueAxis;
-    y->setTitleText(QStringLiteral("% correct"));
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, 100);
-    y->setTickCount(6);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    const QList<SectionSeries> sections = m_report.sectionSeries();
-    int n = 0;
-    for (const SectionSeries &s : sections) {
-        auto *series = new QLineSeries(chart);
-        series->setObjectName(QStringLiteral("serSection%1").arg(++n));
-        series->setName(s.name);
-        series->setPointsVisible(true);
-        series->replace(s.points);
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
+            QStringLiteral("Sections in the latest %1 attempt(s)").arg(data.attempts.size()));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto *bars = new QHorizontalBarSeries(chart);
+    bars->setObjectName(QStringLiteral("serSections"));
+    bars->setBarWidth(0.85);
+    // Bars run top to bottom in the sections' order; older attempts are the lighter ones.
+    QStringList categories = data.sections;
+    std::reverse(categories.begin(), categories.end());
+    const int count = int(data.attempts.size());
+    QStringList description;
+    for (int a = 0; a < count; ++a) {
+        auto *set = new QBarSet(QStringLiteral("#%1, %2")
+                                        .arg(data.attempts[a])
+                                        .arg(QLocale::system().toString(
+                                                data.dates[a].date(), QLocale::ShortFormat)),
+                bars);
+        set->setObjectName(QStringLiteral("setAttempt%1").arg(data.attempts[a]));
+        QColor colour = examColours[0];
+        colour.setAlphaF(0.3 + 0.7 * (a + 1) / count);
+        set->setColor(colour);
+        set->setBorderColor(colour);
+        QList<int> values = data.percentages[a];
+        std::reverse(values.begin(), values.end());
+        for (int v : std::as_const(values))
+            set->append(v);
+        bars->append(set);
     }
-    // A single attempt still gets an axis with room on both sides.
-    x->setRange(first == last ? first - 1 : first, first == last ? last + 1 : last);
-    x->setTickCount(first == last ? 3 : qMin(last - first + 1, ProgressReport::recentCount));
+    for (int i = 0; i < data.sections.size(); ++i)
+        description
+                << QStringLiteral("%1: %2 %").arg(data.sections[i]).arg(data.percentages.last()[i]);
+    chart->addSeries(bars);
+    auto *sectionAxis = new QBarCategoryAxis;
+    sectionAxis->append(categories);
+    auto *percentAxis = new QValueAxis;
+    percentAxis->setRange(0, 100);
+    percentAxis->setTickCount(6);
+    percentAxis->setLabelFormat(QStringLiteral("%d %%"));
+    chart->addAxis(sectionAxis, Qt::AlignLeft);
+    chart->addAxis(percentAxis, Qt::AlignBottom);
+    bars->attachAxis(sectionAxis);
+    bars->attachAxis(percentAxis);
     replaceChart(m_sectionView, chart);
+    m_sectionView->setAccessibleDescription(
+            QStringLiteral("Latest attempt: ") + description.join(QStringLiteral("; ")));
 }
 
 void ProgressWindow::showWeakest()

@@ -131,6 +131,19 @@ private Q_SLOTS:
         }
         QCOMPARE((QSet<qint32> {cards[0].question.id, cards[1].question.id}),
                 (QSet<qint32> {42, 43}));
+
+        // The questions' totals are worked out from the attempts already there.
+        const QuestionTimes times = store.questionTimes(1).value();
+        QCOMPARE(times.questionsTimed, 3);
+        QCOMPARE(times.averageSeconds, 55 / 3.0);
+        QCOMPARE(times.slowest.size(), 1);
+        QCOMPARE(times.slowest[0].question, (QuestionRef {3, 42}));
+        const QHash<QuestionRef, QuestionHistory> seen = store.questionHistories().value();
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen.value({3, 41}).timesMissed, 0);
+        QCOMPARE(seen.value({3, 42}).timesMissed, 1);
+        QCOMPARE(seen.value({3, 42}).timesSeen, 1);
+        QCOMPARE(seen.value({3, 42}).lastSeen, attempts[0].ended);
     }
 
     void aFileItCannotUseIsLeftUntouched_data()
@@ -204,6 +217,11 @@ private Q_SLOTS:
             QCOMPARE(got.seconds, want.seconds);
             QCOMPARE(got.answerShown, want.answerShown);
         }
+        // A cancelled name prompt leaves no name, which is kept as empty text.
+        AttemptRecord nameless = sampleAttempt(QDateTime(today, QTime(15, 0)));
+        nameless.candidate = QString();
+        QVERIFY(!store.recordAttempt(nameless).isError());
+        QCOMPARE(store.attempts().value().last().candidate, QStringLiteral(""));
         // Without the question results asked for, none are read.
         QVERIFY(store.attempts().value()[0].questions.isEmpty());
 

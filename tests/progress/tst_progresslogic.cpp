@@ -146,13 +146,19 @@ private Q_SLOTS:
                 QCOMPARE(points[i].score, a.score);
             }
         }
-        QCOMPARE(report.firstRecentNumber(), 3);
-        const QList<SectionSeries> sections = report.sectionSeries();
-        QCOMPARE(sections.size(), 3);
-        QCOMPARE(sections[0].name, QStringLiteral("OSPF"));
-        QCOMPARE(sections[0].points.size(), ProgressReport::recentCount);
-        QCOMPARE(sections[0].points.first(), QPointF(3, 40));
-        QCOMPARE(sections[0].points.last(), QPointF(12, 95));
+        const SectionChart chart = report.sectionChart();
+        QCOMPARE(chart.sections, (QStringList {"OSPF", "BGP", "IPv6"}));
+        QCOMPARE(chart.attempts, (QList<int> {8, 9, 10, 11, 12}));
+        QCOMPARE(chart.dates.last(), attempts.last().ended);
+        QCOMPARE(chart.percentages.first(), (QList<int> {95, 60, 50}));
+        // A section that only an older attempt scored comes last, at 0 where it is missing.
+        const SectionChart renamed = ProgressReport(
+                {attemptWith(1, 800, start, {{0, "Old", 4, 2, 50}, {1, "BGP", 4, 1, 25}}),
+                        attemptWith(1, 820, start.addDays(1), {{0, "BGP", 4, 3, 75}})},
+                {})
+                                             .sectionChart();
+        QCOMPARE(renamed.sections, (QStringList {"BGP", "Old"}));
+        QCOMPARE(renamed.percentages, (QList<QList<int>> {{25, 50}, {75, 0}}));
 
         // Over attempts 3 to 12: OSPF 4 x 40 + 6 x 95, BGP 4 x 90 + 6 x 60, IPv6 50.
         const QList<SectionStanding> weakest = report.weakestSections(3);

@@ -12,8 +12,11 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,12 +292,23 @@ private Q_SLOTS:
         QVERIFY(pass->at(1).x() >= stored.last().ended.toMSecsSinceEpoch());
 
         QChart *sections = control<QChartView>("frmProgress", "chrSections")->chart();
-        auto *first = sections->findChild<QLineSeries *>(QStringLiteral("serSection1"));
-        QVERIFY(first);
-        QCOMPARE(first->name(), QStringLiteral("Category 0"));
-        QCOMPARE(first->count(), 4);
-        for (int n = 0; n < 4; ++n)
-            QCOMPARE(first->at(n), QPointF(n + 1, stored[n].sections[0].percentage));
+        auto *bars = sections->findChild<QHorizontalBarSeries *>(QStringLiteral("serSections"));
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 4);
+        // Bars run top to bottom in category order, so the axis lists the categories reversed.
+        const QStringList categories
+                = qobject_cast<QBarCategoryAxis *>(sections->axes(Qt::Vertical).first())
+                          ->categories();
+        QCOMPARE(categories,
+                (QStringList {
+                        "Category 4", "Category 3", "Category 2", "Category 1", "Category 0"}));
+        for (int n = 1; n <= 4; ++n) {
+            auto *set = bars->findChild<QBarSet *>(QStringLiteral("setAttempt%1").arg(n));
+            QVERIFY(set);
+            QCOMPARE(set->count(), 5);
+            QCOMPARE(set->at(4), double(stored[n - 1].sections[0].percentage));
+        }
+        QCOMPARE(bars->barSets().last()->at(0), double(stored[3].sections[4].percentage));
 
         auto *table = control<QTableView>("frmProgress", "tblAttempts");
         QCOMPARE(table->model()->rowCount(), 4);
@@ -317,7 +331,7 @@ private Q_SLOTS:
         QWidget *window = windows().find("frmPractice");
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(control<QLabel>("frmPractice", "lblPosition")->text(),
-                QStringLiteral("Question 1 of 20"));
+                QStringLiteral("Question 1 of 20 (exam #1, ID 1)"));
         QCOMPARE(control<QLabel>("frmPractice", "lblBox")->text(), QStringLiteral("Box 1 of 5"));
         // Due questions in exam and ID order: ID 1 first, single-answer with key A and an exhibit.
         QVERIFY(control<QPlainTextEdit>("frmPractice", "txtQuestion")
@@ -348,7 +362,7 @@ private Q_SLOTS:
 
         QTest::keyClick(window, Qt::Key_Enter);
         QCOMPARE(control<QLabel>("frmPractice", "lblPosition")->text(),
-                QStringLiteral("Question 2 of 20"));
+                QStringLiteral("Question 2 of 20 (exam #1, ID 2)"));
         QVERIFY(!control<QWidget>("frmPractice", "scrExhibit")->isVisible());
         QVERIFY(!control<QAbstractButton>("frmPractice", "cmdExhibit")->isEnabled());
         QTest::keyClick(window, Qt::Key_C);
@@ -396,8 +410,9 @@ private Q_SLOTS:
         click("dlgPractiseSection", "cmdStart");
         QTRY_VERIFY(windows().isVisible("frmPractice"));
         QVERIFY(!windows().find("dlgPractiseSection"));
-        QCOMPARE(control<QLabel>("frmPractice", "lblPosition")->text(),
-                QStringLiteral("Question 1 of 3"));
+        QVERIFY(control<QLabel>("frmPractice", "lblPosition")
+                        ->text()
+                        .startsWith("Question 1 of 3"));
         QCOMPARE(control<QLabel>("frmPractice", "lblClock")->text(),
                 QStringLiteral("Time left: 01:00"));
         // Category 2 holds IDs 3, 8, 13, ... of each exam; the recorded exam saw all of exam 1.
