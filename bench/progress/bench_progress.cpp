@@ -6,6 +6,8 @@
 //  - opening the progress report over a history of 1,000 attempts: reading it, building both
 //    charts and the tables, and painting the window once (goal: 150 ms median).
 // Everything happens in a temporary folder: the user's own history is never touched.
+// Besides the wall-clock times it prints the median processor time of the program itself,
+// which shows the cost on a machine that other work keeps busy.
 #include "ProgressFixture.h"
 
 #include "progress/AttemptRecorder.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -33,26 +36,43 @@ namespace {
 struct Figures
 {
     double median, fastest, slowest;
+    double cpuMedian; // the program's own processor time, which other load does not inflate
 };
+
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 Figures measure(int runs, const std::function<void()> &work)
 {
     work(); // warm the file cache and the drivers once
     QList<double> ms;
+    QList<double> cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         work();
         ms << timer.nsecsElapsed() / 1e6;
+        cpu << threadCpuMs() - cpuStart;
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[runs / 2], ms.first(), ms.last()};
+    return {ms[runs / 2], ms.first(), ms.last(), median(cpu)};
 }
 
 void print(const char *what, const Figures &f, int runs)
 {
-    std::printf("%-52s median %7.2f ms  (fastest %.2f, slowest %.2f, %d runs)\n", what, f.median,
-            f.fastest, f.slowest, runs);
+    std::printf("%-52s median %7.2f ms  (fastest %.2f, slowest %.2f, %d runs; processor %.2f ms)\n",
+            what, f.median, f.fastest, f.slowest, runs, f.cpuMedian);
 }
 
 } // namespace
@@ -107,16 +127,20 @@ int main(int argc, char **argv)
 
     // The first attempt of a run also opens the history file.
     QList<double> firstMs;
+    QList<double> firstCpu;
     for (int i = 0; i < recordRuns; ++i) {
         auto fresh = std::make_unique<WindowManager>();
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         recordAttempt(*fresh, 1, QStringLiteral("Robin"), score, seen);
         firstMs << timer.nsecsElapsed() / 1e6;
+        firstCpu << threadCpuMs() - cpuStart;
     }
     std::sort(firstMs.begin(), firstMs.end());
     print("first recording of a run (opens the file)",
-            {firstMs[recordRuns / 2], firstMs.first(), firstMs.last()}, recordRuns);
+            {firstMs[recordRuns / 2], firstMs.first(), firstMs.last(), median(firstCpu)},
+            recordRuns);
 
     // A fresh history of 1,000 attempts for the report.
     qputenv("XDG_DATA_HOME", QDir(data.path()).filePath(QStringLiteral("report")).toLocal8Bit());
@@ -139,7 +163,7 @@ int main(int argc, char **argv)
                     [&] {
                         windows.load(QStringLiteral("frmProgress"));
                         windows.findAs<ProgressWindow>(QStringLiteral("frmProgress"))->reload();
-                        windows.release(QStringLiteral("frmProgress"));
+                        windows.close(QStringLiteral("frmProgress"));
                         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     }),
             reportRuns);
@@ -148,7 +172,7 @@ int main(int argc, char **argv)
                     [&] {
                         QWidget *w = windows.show(QStringLiteral("frmProgress"));
                         w->grab();
-                        windows.release(QStringLiteral("frmProgress"));
+                        windows.close(QStringLiteral("frmProgress"));
                         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     }),
             reportRuns);

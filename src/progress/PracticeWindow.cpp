@@ -6,6 +6,7 @@
 #include "progress/BankReader.h"
 #include "progress/HistoryStore.h"
 #include "progress/PracticeSelection.h"
+#include "progress/ProgressReport.h"
 #include "shell/WindowManager.h"
 
 #include <QCheckBox>
@@ -221,6 +222,7 @@ void PracticeWindow::buildControls()
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             [this] { manager().close(windowName()); });
 
+    m_question->setFocus();
     setTabOrder(m_question, m_options[0]);
     QWidget *previous = m_options[0];
     for (int k = 0; k < 4; ++k) {
@@ -352,6 +354,8 @@ void PracticeWindow::showQuestion()
     m_question->setPlainText(q.question);
     for (int k = 1; k <= 4; ++k) {
         m_answers[k - 1]->setText(q.answers[k - 1]);
+        m_options[k - 1]->setAccessibleDescription(q.answers[k - 1]);
+        m_checks[k - 1]->setAccessibleDescription(q.answers[k - 1]);
         m_options[k - 1]->setVisible(q.isSingleAnswer());
         m_checks[k - 1]->setVisible(!q.isSingleAnswer());
         m_options[k - 1]->setEnabled(true);
@@ -432,15 +436,16 @@ void PracticeWindow::showChecked()
 void PracticeWindow::showFinished(const QString &headline)
 {
     m_timer->stop();
-    QString text
-            = QStringLiteral("<h2>%1</h2><p>You answered %2 question(s), %3 of them right.</p>")
-                      .arg(headline.toHtmlEscaped())
-                      .arg(m_session->answered())
-                      .arg(m_session->right());
+    QString text = QStringLiteral("<h2>%1</h2><p>You answered %2, %3 of them right.</p>")
+                           .arg(headline.toHtmlEscaped())
+                           .arg(countText(m_session->answered(), QStringLiteral("question"),
+                                   QStringLiteral("questions")))
+                           .arg(m_session->right());
     if (m_session->skipped() > 0)
-        text += QStringLiteral("<p>%1 question(s) were left out: the question bank no longer "
-                               "holds them.</p>")
-                        .arg(m_session->skipped());
+        text += QStringLiteral("<p>Left out, because the question bank no longer holds them: "
+                               "%1.</p>")
+                        .arg(countText(m_session->skipped(), QStringLiteral("question"),
+                                QStringLiteral("questions")));
     if (m_session->kind() == PracticeKind::Missed)
         text += QStringLiteral("<p>Each question comes back when its box is due: after 1, 2, 4, 8 "
                                "and 16 days while you answer it right.</p>");

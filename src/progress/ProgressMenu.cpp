@@ -111,8 +111,10 @@ void exportHistory(WindowManager &windows, QWidget *parent)
             existing << QDir::toNativeSeparators(path);
     }
     if (!existing.isEmpty()
-            && Dialogs::message(QStringLiteral("%1 already exist(s). Replace?")
-                                        .arg(existing.join(QStringLiteral(" and "))),
+            && Dialogs::message(
+                       (existing.size() == 1 ? QStringLiteral("%1 already exists. Replace it?")
+                                             : QStringLiteral("%1 already exist. Replace them?"))
+                               .arg(existing.join(QStringLiteral(" and "))),
                        MessageButtons::YesNo, MessageIcon::Question)
                     != MessageAnswer::Yes)
         return;

@@ -22,6 +22,11 @@ QString clockText(int seconds)
             .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString countText(qsizetype count, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
 QString secondsText(double seconds)
 {
     const int s = int(std::lround(qMax(0.0, seconds)));

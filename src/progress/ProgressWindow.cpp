@@ -29,6 +29,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <limits>
 
 namespace vornpro::progress {
 
@@ -176,10 +177,12 @@ void ProgressWindow::buildControls()
     m_scoreView->setRenderHint(QPainter::Antialiasing);
     m_scoreView->setAccessibleName(QStringLiteral("Scores over time"));
     m_scoreView->setMinimumHeight(240);
+    m_scoreView->setFocusPolicy(Qt::NoFocus);
     m_sectionView = named(QStringLiteral("chrSections"), new QChartView(this));
     m_sectionView->setRenderHint(QPainter::Antialiasing);
     m_sectionView->setAccessibleName(QStringLiteral("Sections in the latest attempts"));
     m_sectionView->setMinimumHeight(240);
+    m_sectionView->setFocusPolicy(Qt::NoFocus);
 
     auto *weakest = named(
             QStringLiteral("fraWeakest"), new QGroupBox(QStringLiteral("Weakest sections"), this));
@@ -222,6 +225,8 @@ void ProgressWindow::buildControls()
     m_attempts->setSelectionMode(QAbstractItemView::SingleSelection);
     m_attempts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_attempts->horizontalHeader()->setStretchLastSection(true);
+    // Sizing the columns from the first rows is enough: every row is formatted alike.
+    m_attempts->horizontalHeader()->setResizeContentsPrecision(20);
     m_attempts->setAccessibleName(QStringLiteral("Attempts"));
     attemptsLabel->setBuddy(m_attempts);
     auto *attemptsBox = new QVBoxLayout;
@@ -273,6 +278,7 @@ void ProgressWindow::buildControls()
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
+    m_attempts->setFocus();
     setTabOrder(m_attempts, m_slowest);
     setTabOrder(m_slowest, missed);
     setTabOrder(missed, section);
@@ -304,11 +310,12 @@ void ProgressWindow::reload()
     const Error &opened = history.openError();
     QStringList notes;
     if (!history.kept().isEmpty())
-        notes << QStringLiteral("History could not be saved. %1 The results of %2 exam(s) of this "
+        notes << QStringLiteral("History could not be saved. %1 The results of %2 of this "
                                 "session are kept until the program ends and are saved as soon as "
                                 "the file can be written.")
                          .arg(history.failure().description)
-                         .arg(history.kept().size());
+                         .arg(countText(history.kept().size(), QStringLiteral("exam"),
+                                 QStringLiteral("exams")));
     notes << history.notes;
     const Result<QList<AttemptRecord>> attempts
             = opened.isError() ? Result<QList<AttemptRecord>>(opened) : store.attempts();
@@ -343,8 +350,9 @@ void ProgressWindow::showReport()
     const AttemptRecord &last = attempts.last();
     const auto passes = std::count_if(
             attempts.cbegin(), attempts.cend(), [](const AttemptRecord &a) { return a.passed; });
-    m_summary->setText(QStringLiteral("%1 attempt(s), %2 passed. Latest: %3, %4 (%5). Best: %6.")
-                               .arg(attempts.size())
+    m_summary->setText(QStringLiteral("%1, %2 passed. Latest: %3, %4 (%5). Best: %6.")
+                               .arg(countText(attempts.size(), QStringLiteral("attempt"),
+                                       QStringLiteral("attempts")))
                                .arg(passes)
                                .arg(examName(last.exam))
                                .arg(last.score)
@@ -397,9 +405,10 @@ void ProgressWindow::showScores()
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
-        description << QStringLiteral("%1: %2 attempt(s), latest %3")
+        description << QStringLiteral("%1: %2, latest %3")
                                .arg(examName(exam))
-                               .arg(scores.size())
+                               .arg(countText(scores.size(), QStringLiteral("attempt"),
+                                       QStringLiteral("attempts")))
                                .arg(scores.last().score);
     }
     // One day either side keeps a single attempt off the chart's edges.
@@ -431,8 +440,10 @@ void ProgressWindow::showScores()
 void ProgressWindow::showSections()
 {
     const SectionChart data = m_report.sectionChart();
-    QChart *chart = newChart(
-            QStringLiteral("Sections in the latest %1 attempt(s)").arg(data.attempts.size()));
+    QChart *chart = newChart(data.attempts.size() == 1
+                    ? QStringLiteral("Sections in the latest attempt")
+                    : QStringLiteral("Sections in the latest %1 attempts")
+                              .arg(data.attempts.size()));
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto *bars = new QHorizontalBarSeries(chart);
     bars->setObjectName(QStringLiteral("serSections"));

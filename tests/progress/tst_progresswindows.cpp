@@ -491,7 +491,7 @@ private Q_SLOTS:
         QVERIFY(note->isVisible());
         QVERIFY2(note->text().contains("History could not be saved"), qPrintable(note->text()));
         QVERIFY2(note->text().contains(unwritable), qPrintable(note->text()));
-        QVERIFY(note->text().contains("1 exam(s)"));
+        QVERIFY(note->text().contains("The results of 1 exam of this session"));
         QTest::keyClick(windows().find("frmProgress"), Qt::Key_Escape);
         QTRY_VERIFY(!windows().find("frmProgress"));
 
