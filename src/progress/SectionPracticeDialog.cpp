@@ -86,7 +86,7 @@ SectionPracticeDialog::SectionPracticeDialog()
 
     auto *buttons = new QDialogButtonBox(this);
     m_start = named(QStringLiteral("cmdStart"),
-            buttons->addButton(QStringLiteral("S&tart"), QDialogButtonBox::AcceptRole));
+            buttons->addButton(QStringLiteral("Sta&rt"), QDialogButtonBox::AcceptRole));
     auto *cancel = named(QStringLiteral("cmdCancel"), buttons->addButton(QDialogButtonBox::Cancel));
     m_start->setDefault(true);
     connect(m_start, &QPushButton::clicked, this, &SectionPracticeDialog::startPractice);
