@@ -456,6 +456,22 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(paths[1]).size(), 0);
     }
 
+    void anExamEndedByTheClockIsRecordedToo()
+    {
+        beginExam(3);
+        tick(4500);
+        QTRY_VERIFY(windows().isVisible("Form3"));
+        const AttemptRecord last = storedAttempts().last();
+        QCOMPARE(last.exam, 3);
+        QCOMPARE(last.secondsUsed, 4500);
+        QCOMPARE(QStringLiteral("%1/1000").arg(last.score),
+                control<QLabel>("Form3", "lblScoreObtained")->text());
+        // The last tick, the one that ends the exam, counts for the question on screen.
+        QCOMPARE(last.questions.first().seconds, 4500);
+        click("Form3", "CmdExit");
+        QTRY_VERIFY(windows().isVisible("Form1"));
+    }
+
     void anUnwritableHistoryLeavesTheExamAsItWas()
     {
         QTemporaryDir elsewhere;
@@ -500,7 +516,7 @@ private Q_SLOTS:
         menuItem("mnuProgressReport")->trigger();
         QTRY_VERIFY(windows().isVisible("frmProgress"));
         QVERIFY(!control<QLabel>("frmProgress", "lblHistoryNote")->isVisible());
-        QCOMPARE(windows().findAs<ProgressWindow>("frmProgress")->report().attempts().size(), 5);
+        QCOMPARE(windows().findAs<ProgressWindow>("frmProgress")->report().attempts().size(), 6);
         QCOMPARE(storedAttempts().last().exam, 2);
         QCOMPARE(storedAttempts().last().questions.size(), 73);
     }
