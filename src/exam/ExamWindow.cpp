@@ -4,6 +4,7 @@
 #include "exam/DrawQuestions.h"
 #include "exam/ExamClock.h"
 #include "platform/Dialogs.h"
+#include "progress/AttemptObserver.h"
 #include "questionbank/QuestionBank.h"
 #include "shell/ExamState.h"
 #include "shell/WindowManager.h"
@@ -56,6 +57,7 @@ ExamWindow::ExamWindow()
 {
     setWindowState(Qt::WindowMaximized);
     buildControls();
+    progress::AttemptObserver::attach(this);
     startExam();
 }
 
@@ -200,6 +202,7 @@ void ExamWindow::showCurrentQuestion()
     ApplyAnswerStyle(m_questionType->text(), m_options, m_checks);
     m_questionNumber->setNum(examState().QuestionNumber);
     showExhibitIcon();
+    progress::AttemptObserver::questionShown(this, m_session.id());
 }
 
 void ExamWindow::showExhibitIcon()
@@ -236,6 +239,7 @@ void ExamWindow::optionToggled(int k, bool selected)
 
 void ExamWindow::clockTick()
 {
+    progress::AttemptObserver::clockTicked(this);
     const CountdownTick tick = countdownTick(m_elapsedSeconds);
     m_clockLabel->setText(tick.text);
     if (tick.timeUp) {
@@ -285,6 +289,7 @@ void ExamWindow::showAnswerNow()
         reportQuestionBankError(e);
         return;
     }
+    progress::AttemptObserver::answerShown(this, m_session.id());
     WindowManager &windows = manager();
     windows.hide(windowName());
     if (!windows.show(QStringLiteral("Form5")))

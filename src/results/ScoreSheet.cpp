@@ -2,6 +2,7 @@
 
 #include "platform/ProgramEmblem.h"
 #include "platform/Printing.h"
+#include "progress/AttemptRecorder.h"
 #include "questionbank/ExamTables.h"
 #include "questionbank/QuestionBank.h"
 #include "questionbank/Statements.h"
@@ -88,6 +89,7 @@ ScoreSheet::ScoreSheet(QWidget *parent)
     buildControls();
     m_result = scoreExam(examState());
     showResult();
+    progress::recordExamAttempt(examState(), m_result);
     if (m_result.error.isError())
         reportQuestionBankError(m_result.error);
 }

@@ -96,7 +96,8 @@ private Q_SLOTS:
         QStringList titles;
         for (QAction *a : form1()->menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&Exam", "&Review", "&Help"}));
+        // The three menus of the system first, then the one beside them.
+        QCOMPARE(titles, (QStringList{"&Exam", "&Review", "&Help", "&Progress"}));
     }
 
     void startingAnExamAsksTheNameAndShowsTheBriefing_data()
