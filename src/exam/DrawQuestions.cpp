@@ -51,9 +51,8 @@ QList<qint32> pickAmongIds(QList<qint32> ids, int count, std::mt19937_64 &random
 
 Error transactionFailure(const QSqlDatabase &db)
 {
-    return {ErrorCode::DatabaseError,
-            QStringLiteral("The question bank could not record the draw: %1")
-                    .arg(db.lastError().databaseText())};
+    return questionBankFailure(
+            db, db.lastError(), QStringLiteral("The question bank could not record the draw"));
 }
 
 Result<DrawOutcome> drawInTransaction(
@@ -144,15 +143,20 @@ DrawOutcome DrawQuestions(int count)
         reportQuestionBankError(connection.error());
         return DrawOutcome::Failed;
     }
-    const Result<DrawOutcome> outcome
-            = drawQuestions(connection.database(), exam, count, clockSeed());
-    if (!outcome.ok()) {
-        reportQuestionBankError(outcome.error());
+    DrawOutcome outcome = DrawOutcome::Failed;
+    const Error failure = runRetryingQuestionBankAction([&] {
+        const Result<DrawOutcome> drawn
+                = drawQuestions(connection.database(), exam, count, clockSeed());
+        if (!drawn.ok())
+            return drawn.error();
+        outcome = drawn.value();
+        return Error {};
+    });
+    if (failure.isError())
         return DrawOutcome::Failed;
-    }
-    if (outcome.value() == DrawOutcome::Refused)
+    if (outcome == DrawOutcome::Refused)
         Dialogs::message(drawRefusalText());
-    return outcome.value();
+    return outcome;
 }
 
 } // namespace vornpro
