@@ -1,6 +1,31 @@
 #include "exam/DisplayText.h"
 
+#include <QScrollBar>
+
 namespace vornpro {
+
+namespace {
+
+// The box's vertical scroll bar sets its page step to the number of lines a text has; with
+// nothing to scroll that changes nothing on screen, so the bar is not repainted for it.
+class QuietScrollBar : public QScrollBar
+{
+public:
+    QuietScrollBar()
+        : QScrollBar(Qt::Vertical)
+    {
+    }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderStepsChange && minimum() == maximum())
+            return;
+        QScrollBar::sliderChange(change);
+    }
+};
+
+} // namespace
 
 DisplayText::DisplayText(const QString &name, const QFont &font, QWidget *parent)
     : QPlainTextEdit(parent)
@@ -8,6 +33,7 @@ DisplayText::DisplayText(const QString &name, const QFont &font, QWidget *parent
     setObjectName(name);
     setReadOnly(true);
     setFont(font);
+    setVerticalScrollBar(new QuietScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 

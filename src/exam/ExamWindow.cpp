@@ -39,6 +39,28 @@ void showLine(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+// Showing or hiding a control that keeps its place moves nothing else, so a move between
+// questions repaints only what changed instead of the whole window.
+void keepPlaceWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+// Gives a label the width of the widest text it will show, so that a new text moves nothing.
+void reserveWidth(QLabel *label, const QStringList &texts)
+{
+    const QString shown = label->text();
+    int width = 0;
+    for (const QString &text : texts) {
+        label->setText(text);
+        width = qMax(width, label->sizeHint().width());
+    }
+    label->setText(shown);
+    label->setMinimumWidth(width);
+}
+
 } // namespace
 
 QFont questionFont()
@@ -67,15 +89,19 @@ void ExamWindow::buildControls()
     m_id->setReadOnly(true);
     m_id->setMaximumWidth(120);
     m_questionNumber = named(QStringLiteral("LblRec_Count"), new QLabel(this));
+    reserveWidth(m_questionNumber, {QStringLiteral("00000")});
     m_pause = named(QStringLiteral("LblPause"), new ClickableLabel(this));
     m_pause->setText(QStringLiteral("Pause Timer"));
     m_pause->setFrameShape(QFrame::Box);
     m_clockLabel = named(QStringLiteral("lblClock"), new QLabel(clockPlaceholder(), this));
     m_clockLabel->setFrameShape(QFrame::Box);
+    reserveWidth(m_clockLabel, {clockPlaceholder(), QStringLiteral("00:00:00")});
+    reserveWidth(m_pause, {QStringLiteral("Pause Timer"), QStringLiteral("Restart Timer")});
     m_exhibitIcon = named(QStringLiteral("Picture1"), new ClickableLabel(this));
     m_exhibitIcon->setPixmap(
             style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
     m_exhibitIcon->setToolTip(QStringLiteral("Exhibit"));
+    keepPlaceWhenHidden(m_exhibitIcon);
     connect(m_pause, &ClickableLabel::clicked, this, &ExamWindow::togglePause);
     connect(m_exhibitIcon, &ClickableLabel::clicked, this, &ExamWindow::showExhibit);
 
@@ -111,6 +137,8 @@ void ExamWindow::buildControls()
         auto *check = named(QStringLiteral("Check%1").arg(k), new QCheckBox(answers));
         auto *answer = new DisplayText(
                 QStringLiteral("text2(%1)").arg(answerBoxes[k - 1]), questionFont(), answers);
+        keepPlaceWhenHidden(option);
+        keepPlaceWhenHidden(check);
         grid->addWidget(option, k - 1, 0, Qt::AlignTop);
         grid->addWidget(check, k - 1, 0, Qt::AlignTop);
         grid->addWidget(answer, k - 1, 1);

@@ -73,6 +73,30 @@ QString shownText(QLabel *label)
     return shown ? shown->text(QAccessible::Name) : QStringLiteral("<no label>");
 }
 
+// Records which of the watched widgets are painted.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(const QList<QWidget *> &watched)
+    {
+        for (QWidget *widget : watched)
+            widget->installEventFilter(this);
+    }
+    QStringList widgets;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QObject *named = watched;
+            while (named && named->objectName().isEmpty())
+                named = named->parent();
+            widgets << (named ? named->objectName() : QStringLiteral("?"));
+        }
+        return false;
+    }
+};
+
 void savePicture(const QString &name, QSize size)
 {
     QDir().mkpath(QFileInfo(name).path());
@@ -106,6 +130,7 @@ private slots:
     void singleAnswerKeepsTheLastOption();
     void multipleAnswerStoresEveryTick();
     void storedSeveralYesAlwaysSelectTheFirst();
+    void movesRepaintOnlyWhatChanged();
     void nextAndPreviousStopAtTheEnds();
     void endExamWritesEveryMark_data();
     void endExamWritesEveryMark();
@@ -474,6 +499,56 @@ void ExamWindowsTest::storedSeveralYesAlwaysSelectTheFirst()
     QVERIFY(singles.size() > 2);
     for (const QString &id : std::as_const(singles))
         QCOMPARE(storedMarks(1, id), QStringLiteral("0,1,0,0"));
+}
+
+void ExamWindowsTest::movesRepaintOnlyWhatChanged()
+{
+    createBank();
+    // Every question has the same long first answer; its box keeps text and scroll position.
+    QStringList lines;
+    for (int line = 1; line <= 40; ++line)
+        lines << QStringLiteral("Line %1 of the same first answer.").arg(line);
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("UPDATE exam1 SET answer1 = '%1'")
+                            .arg(lines.join(QStringLiteral("\r\n")))}));
+    ExamWindow *exam = startExam(1);
+    QVERIFY(QTest::qWaitForWindowExposed(exam));
+    click(child(exam, QStringLiteral("LblPause"))); // no tick of its own meanwhile
+    auto *sameAnswer = child<QPlainTextEdit>(exam, "text2(1)");
+    QScrollBar *scroll = sameAnswer->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    sameAnswer->setFocus();
+    QTest::keyClick(sameAnswer, Qt::Key_PageDown);
+    const int scrolled = scroll->value();
+    QVERIFY(scrolled > 0);
+    // The focus and the mouse leave the controls used so far.
+    for (int k = 2; k <= 3; ++k) {
+        click(child(exam, QStringLiteral("CmdNextQ")));
+        QCoreApplication::processEvents();
+    }
+
+    // Nothing that stays the same from one question to the next is painted again, whatever
+    // changes around it: the question number's digits, the kind of marks, the exhibit icon,
+    // the clock's digits.
+    QList<QWidget *> unchanged = {sameAnswer->viewport()};
+    for (const char *name : {"lblID", "Label2", "Label1", "LblPause", "lblBestChoice", "cmdEndExam",
+                 "Command1", "cmdPrevQ"})
+        unchanged << child(exam, QString::fromLatin1(name));
+    for (const char *name : {"text2(0)", "text2(1)", "text2(2)", "text2(4)", "text2(5)"})
+        unchanged << child<QPlainTextEdit>(exam, QString::fromLatin1(name))->verticalScrollBar();
+    PaintCounter painted(unchanged);
+    for (int k = 4; k <= 73; ++k) {
+        click(child(exam, QStringLiteral("CmdNextQ")));
+        QCoreApplication::processEvents();
+        QVERIFY2(painted.widgets.isEmpty(), qPrintable(painted.widgets.join(QLatin1Char(' '))));
+    }
+    QCOMPARE(child<QLabel>(exam, "LblRec_Count")->text(), QStringLiteral("73"));
+    for (int tick = 0; tick < 12; ++tick) {
+        exam->clockTick();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(painted.widgets.isEmpty(), qPrintable(painted.widgets.join(QLatin1Char(' '))));
+    QCOMPARE(scroll->value(), scrolled);
 }
 
 void ExamWindowsTest::nextAndPreviousStopAtTheEnds()
