@@ -4,6 +4,7 @@
 #include "labs/aids/LabAidWindows.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "labs/console/LabConsoleWindows.h"
+#include "platform/PaintedIconsStyle.h"
 #include "results/ResultsWindows.h"
 #include "review/ReviewWindows.h"
 #include "shell/HelpWindows.h"
@@ -30,8 +31,8 @@ WindowManager &windowManager()
     if (!theManager) {
         theManager = new WindowManager;
         qAddPostRoutine(releaseManager);
-        theManager->registerWindow(QStringLiteral("Form1"),
-                                   [](WindowManager &m) { return new MainWindow(m); });
+        theManager->registerWindow(
+                QStringLiteral("Form1"), [](WindowManager &m) { return new MainWindow(m); });
         registerExamWindows(*theManager);
         registerResultsWindows(*theManager);
         registerReviewWindows(*theManager);
@@ -50,6 +51,7 @@ void startUp()
                                                 .arg(VORNPRO_VERSION_MAJOR)
                                                 .arg(VORNPRO_VERSION_MINOR)
                                                 .arg(VORNPRO_VERSION_PATCH));
+    QApplication::setStyle(new PaintedIconsStyle);
     windowManager().show(QStringLiteral("Form1"));
 }
 
