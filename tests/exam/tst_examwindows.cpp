@@ -136,6 +136,7 @@ private slots:
     void endExamWritesEveryMark();
     void timeOutEndsTheAnswerAndExhibitWindows_data();
     void timeOutEndsTheAnswerAndExhibitWindows();
+    void leftOverWindowsShowTheCurrentQuestion();
     void returnAfterTheExamNeverScoresAgain();
     void pauseSurvivesShowAnswer();
     void showAnswerClockStartsAfresh();
@@ -663,6 +664,31 @@ void ExamWindowsTest::timeOutEndsTheAnswerAndExhibitWindows()
     } else {
         QCOMPARE(child<QLabel>(window, "Picture1")->pixmap().size(), QSize(70, 50));
     }
+}
+
+void ExamWindowsTest::leftOverWindowsShowTheCurrentQuestion()
+{
+    createBank();
+    ExamWindow *exam = startExam(1);
+    moveTo(exam, [] { return !examState().ExhibitFile.isEmpty(); });
+    const QString id = child<QLineEdit>(exam, "Text1")->text();
+    const QString exhibit = examState().ExhibitFile;
+    savePicture(exhibit, {60, 40});
+    // Answer and exhibit windows left standing with another question.
+    savePicture(QStringLiteral("exhibits/old.png"), {10, 10});
+    examState().ExhibitFile = QStringLiteral("exhibits/old.png");
+    QVERIFY(m_windows->load(QStringLiteral("Form2C")));
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("INSERT INTO showans (id) SELECT ID FROM exam1 WHERE ID <> %1 LIMIT 1")
+                            .arg(id)}));
+    QVERIFY(m_windows->load(QStringLiteral("Form5")));
+
+    click(child(exam, QStringLiteral("Picture1")));
+    QCOMPARE(child<QLabel>(m_windows->find(QStringLiteral("Form2C")), "Picture1")->pixmap().size(),
+            QSize(60, 40));
+    click(child(m_windows->find(QStringLiteral("Form2C")), QStringLiteral("Command1")));
+    click(child(exam, QStringLiteral("Command1")));
+    QCOMPARE(child<QLineEdit>(m_windows->find(QStringLiteral("Form5")), "text2(1)")->text(), id);
 }
 
 void ExamWindowsTest::returnAfterTheExamNeverScoresAgain()
