@@ -138,19 +138,18 @@ DrawOutcome DrawQuestions(int count)
     const ExamTables exam = examTables(runningExam());
     if (!exam.isValid())
         return DrawOutcome::Failed;
-    QuestionBankConnection connection;
-    if (!connection.isOpen()) {
-        reportQuestionBankError(connection.error());
-        return DrawOutcome::Failed;
-    }
     DrawOutcome outcome = DrawOutcome::Failed;
-    const Error failure = runRetryingQuestionBankAction([&] {
+    // Opening is retried too: another program's lock can also stop it.
+    const Error failure = runRetryingQuestionBankAction([&]() -> Error {
+        QuestionBankConnection connection;
+        if (!connection.isOpen())
+            return connection.error();
         const Result<DrawOutcome> drawn
                 = drawQuestions(connection.database(), exam, count, clockSeed());
         if (!drawn.ok())
             return drawn.error();
         outcome = drawn.value();
-        return Error {};
+        return {};
     });
     if (failure.isError())
         return DrawOutcome::Failed;
