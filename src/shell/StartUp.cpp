@@ -5,6 +5,7 @@
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "labs/console/LabConsoleWindows.h"
 #include "platform/AppInfo.h"
+#include "platform/PaintedIconsStyle.h"
 #include "platform/ProgramEmblem.h"
 #include "platform/ProgramFolder.h"
 #include "results/ResultsWindows.h"
@@ -48,6 +49,9 @@ WindowManager &windowManager()
 
 void startUp()
 {
+    // The user's own data (attempt history, practice schedule) lies beside the working folder the
+    // launcher prepares, under ~/.local/share/tessaron.
+    QApplication::setOrganizationName(QStringLiteral("tessaron"));
     QApplication::setApplicationName(QStringLiteral("vornpro"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(VORNPRO_VERSION_MAJOR)
@@ -55,6 +59,7 @@ void startUp()
                                                 .arg(VORNPRO_VERSION_PATCH));
     QGuiApplication::setDesktopFileName(appId());
     QApplication::setWindowIcon(programIcon());
+    QApplication::setStyle(new PaintedIconsStyle);
     windowManager().show(QStringLiteral("Form1"));
 }
 
