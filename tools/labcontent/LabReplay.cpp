@@ -9,7 +9,7 @@
 #include "labs/console/ConsoleEngine.h"
 #include "labs/console/ExerciseLoader.h"
 #include "labs/console/LabDatabase.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "labs/catalogue/LabQueries.h"
 #include "labs/console/LabConsoleWindow.h"
 #include "labs/console/LabConsoleWindows.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 
@@ -168,7 +168,8 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
     int round = 0;
     while (typed < commands) {
         labExercise().CurrentSublabName = sublabName(shape.sublabs);
-        auto *window = qobject_cast<LabConsoleWindow *>(showLabConsole(manager));
+        manager.close(QStringLiteral("frmLabPractise"));
+        auto *window = qobject_cast<LabConsoleWindow *>(manager.show("frmLabPractise"));
         // The console of the round before goes as it would in the program's event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!window) {

@@ -1,9 +1,9 @@
 #include "labs/aids/LabAnswerWindow.h"
 
 #include "labs/aids/AidWindowSupport.h"
-#include "labs/aids/ConsoleLink.h"
 #include "labs/aids/LabAnswers.h"
-#include "labs/console/LabExercise.h"
+#include "labs/console/ConsoleLink.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Pictures.h"
 #include "shell/WindowManager.h"
 

@@ -1,10 +1,10 @@
 #include "labs/aids/NetworkDiagramWindow.h"
 
 #include "labs/aids/AidWindowSupport.h"
-#include "labs/aids/ConsoleLink.h"
 #include "labs/aids/DeviceSwitch.h"
 #include "labs/aids/SublabRow.h"
-#include "labs/console/LabExercise.h"
+#include "labs/console/ConsoleLink.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "platform/Pictures.h"
 #include "shell/WindowManager.h"

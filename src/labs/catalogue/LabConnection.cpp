@@ -2,7 +2,7 @@
 
 #include "labs/catalogue/LabQueries.h"
 #include "labs/catalogue/OdbcReader.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "labs/catalogue/LabDataSource.h"
 
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
 

@@ -3,8 +3,7 @@
 #include "labs/catalogue/LabDataSource.h"
 #include "labs/catalogue/LabMenus.h"
 #include "labs/catalogue/RunTimeErrorReport.h"
-#include "labs/console/LabConsoleWindows.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/ProgramLifetime.h"
 #include "shell/WindowManager.h"
 
@@ -106,8 +105,10 @@ QAction *SimulatorWindow::addSublabItem(
 void SimulatorWindow::openSublab(const QString &sublabName)
 {
     labExercise().CurrentSublabName = sublabName;
-    // A console already open starts afresh on the chosen sublab.
-    showLabConsole(manager());
+    // A console already open starts afresh on the chosen sublab; its aids go with it.
+    const QString console = QStringLiteral("frmLabPractise");
+    manager().close(console);
+    manager().show(console);
 }
 
 void SimulatorWindow::exit()

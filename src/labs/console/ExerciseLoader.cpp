@@ -3,7 +3,7 @@
 #include "labs/catalogue/LabQueries.h"
 #include "labs/console/ConsoleEngine.h"
 #include "labs/console/LabDatabase.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "platform/Pictures.h"
 

@@ -1,9 +1,8 @@
 #include "labs/console/LabConsoleWindow.h"
 
-#include "labs/aids/LabAidWindows.h"
 #include "labs/catalogue/RunTimeErrorReport.h"
 #include "labs/console/ConsoleTextBox.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 
@@ -58,11 +57,16 @@ QAction *menuEntry(QMenu *menu, const QString &name, const QString &text, bool e
     return action;
 }
 
+const QString scoreWindow = QStringLiteral("frmScore");
+const QString aidWindows[] = {QStringLiteral("frmLabNetDgm"), QStringLiteral("frmShowAnswer"),
+        QStringLiteral("frmFlashCard")};
+
 } // namespace
 
-LabConsoleWindow::LabConsoleWindow(QWidget *parent)
+LabConsoleWindow::LabConsoleWindow(LabConsoleVariables &variables, QWidget *parent)
     : QWidget(parent,
             Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_variables(variables)
     , m_engine(labExercise(), m_database)
 {
     buildControls();
@@ -220,7 +224,10 @@ bool LabConsoleWindow::loadExercise()
 
     m_view = ConsoleView {};
     ExerciseLoader loader(m_engine, m_database);
-    if (const Error error = loader.load(m_view); error.isError()) {
+    m_engine.SublabIndex = m_variables.SublabIndex;
+    const Error error = loader.load(m_view);
+    m_variables.SublabIndex = m_engine.SublabIndex;
+    if (error.isError()) {
         m_timer->stop();
         m_failed = true;
         showRunTimeErrorReport(error);
@@ -319,17 +326,17 @@ void LabConsoleWindow::popContextMenu(const QPoint &globalPosition)
 void LabConsoleWindow::showNetwork()
 {
     m_engine.prepareDeviceSwitch();
-    openAid(QStringLiteral("frmLabNetDgm"), {});
+    openAid(aidWindows[0], {});
 }
 
 void LabConsoleWindow::showAnswer()
 {
-    openAid(QStringLiteral("frmShowAnswer"), {1450, 1500});
+    openAid(aidWindows[1], {1450, 1500});
 }
 
 void LabConsoleWindow::showFlashCard()
 {
-    openAid(QStringLiteral("frmFlashCard"), {2500, 2300});
+    openAid(aidWindows[2], {2500, 2300});
 }
 
 void LabConsoleWindow::openAid(const QString &name, const QPoint &twipsPosition)
@@ -348,7 +355,9 @@ void LabConsoleWindow::openAid(const QString &name, const QPoint &twipsPosition)
 
 void LabConsoleWindow::scoreExit()
 {
-    showLabScore(manager());
+    // A score window of an earlier exercise goes first: the score shown is this exercise's.
+    manager().close(scoreWindow);
+    manager().show(scoreWindow);
     manager().close(windowName());
 }
 
@@ -362,6 +371,9 @@ void LabConsoleWindow::fail(const Error &error)
 void LabConsoleWindow::unload()
 {
     m_timer->stop();
+    // The aids belong to this console's exercise and go with it.
+    for (const QString &aid : aidWindows)
+        manager().close(aid);
 }
 
 } // namespace vornpro

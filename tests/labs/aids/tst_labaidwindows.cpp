@@ -1,8 +1,8 @@
-#include "labs/aids/ConsoleLink.h"
 #include "labs/aids/FlashCard.h"
 #include "labs/aids/LabAidWindows.h"
 #include "labs/aids/LabAnswers.h"
-#include "labs/console/LabExercise.h"
+#include "labs/console/ConsoleLink.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 #include "support/TestSupport.h"
@@ -710,7 +710,7 @@ private Q_SLOTS:
         LabExercise &lab = labExercise();
         lab.CompletedInstructionCount = 2;
         lab.InstructionUpperBound = 2;
-        QWidget *window = showLabScore(*m_manager);
+        QWidget *window = m_manager->show("frmScore");
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Two routers"));
         QCOMPARE(control<QLabel>("frmScore", "Label1")->text(), QStringLiteral("Score"));
@@ -738,7 +738,7 @@ private Q_SLOTS:
             simulator = m_manager->load("frmMain");
             simulator->hide();
         }
-        QWidget *score = showLabScore(*m_manager);
+        QWidget *score = m_manager->show("frmScore");
         QVERIFY(!m_manager->isVisible("frmMain"));
         if (byCloseBox)
             score->close();
@@ -748,22 +748,6 @@ private Q_SLOTS:
         QVERIFY(m_manager->isVisible("frmMain"));
         if (simulatorOpen)
             QCOMPARE(m_manager->find("frmMain"), simulator);
-    }
-
-    void scoreExitWithAnEarlierScoreOpenShowsTheNewMark()
-    {
-        LabExercise &lab = labExercise();
-        lab.CompletedInstructionCount = 1;
-        lab.InstructionUpperBound = 2;
-        QWidget *first = showLabScore(*m_manager);
-        QCOMPARE(control<QLabel>("frmScore", "Label3")->text(), QStringLiteral("3.3  "));
-
-        lab.CurrentSublabName = QStringLiteral("Switch first");
-        lab.CompletedInstructionCount = 3;
-        QWidget *second = showLabScore(*m_manager);
-        QCOMPARE(second, first);
-        QCOMPARE(second->windowTitle(), QStringLiteral("Switch first"));
-        QCOMPARE(control<QLabel>("frmScore", "Label3")->text(), QStringLiteral("10  "));
     }
 };
 

@@ -3,7 +3,7 @@
 #include "labs/catalogue/LabDataSource.h"
 #include "labs/catalogue/LabQueries.h"
 #include "labs/catalogue/OdbcReader.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

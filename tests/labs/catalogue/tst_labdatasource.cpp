@@ -2,7 +2,7 @@
 #include "labs/catalogue/LabConnection.h"
 #include "labs/catalogue/LabDataSource.h"
 #include "labs/catalogue/LabQueries.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "labs/catalogue/LabMenus.h"
 #include "labs/catalogue/RunTimeErrorReport.h"
 #include "labs/catalogue/SimulatorWindow.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramLifetime.h"
 #include "shell/StartUp.h"

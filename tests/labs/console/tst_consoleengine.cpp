@@ -6,7 +6,7 @@
 #include "labs/console/ConsoleEngine.h"
 #include "labs/console/ExerciseLoader.h"
 #include "labs/console/LabClock.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "support/TestSupport.h"
 

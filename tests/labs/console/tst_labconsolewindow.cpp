@@ -2,10 +2,11 @@
 
 #include "LabFixture.h"
 
-#include "labs/aids/ConsoleLink.h"
+#include "labs/aids/LabAidWindows.h"
+#include "labs/console/ConsoleLink.h"
 #include "labs/console/LabConsoleWindow.h"
 #include "labs/console/LabConsoleWindows.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 #include "support/TestSupport.h"
@@ -96,7 +97,9 @@ private slots:
     void aidButtons();
     void scoreExit_data();
     void scoreExit();
+    void scoreExitReplacesAnEarlierScore();
     void sublabWithoutCommands();
+    void sublabIndexSurvivesClose();
     void loadFailureClosesConsole();
     void keyFailureClosesConsole();
     void choosingAnotherSublabRestarts();
@@ -146,7 +149,9 @@ void LabConsoleWindowTest::cleanup()
 LabConsoleWindow *LabConsoleWindowTest::open(const QString &sublab)
 {
     labExercise().CurrentSublabName = sublab;
-    auto *window = qobject_cast<LabConsoleWindow *>(showLabConsole(*m_manager));
+    // As the simulator's menu opens a sublab: any console open before starts afresh.
+    m_manager->close(QStringLiteral("frmLabPractise"));
+    auto *window = qobject_cast<LabConsoleWindow *>(m_manager->show("frmLabPractise"));
     if (!window)
         qWarning("%s", qPrintable(messages().join(QLatin1Char('|'))));
     if (window) {
@@ -474,6 +479,30 @@ void LabConsoleWindowTest::scoreExit()
     QCOMPARE(labExercise().InstructionUpperBound, qint16(0));
 }
 
+void LabConsoleWindowTest::scoreExitReplacesAnEarlierScore()
+{
+    registerLabAidWindows(*m_manager);
+    m_manager->registerWindow(QStringLiteral("frmMain"), placeholder);
+    LabConsoleWindow *window = open(QStringLiteral("Switching"));
+    QVERIFY(window);
+    clickButton(*m_manager, QStringLiteral("frmLabPractise"), QStringLiteral("cmdScore"));
+    const auto mark = [&] {
+        return findControl<QLabel>(*m_manager, QStringLiteral("frmScore"), QStringLiteral("Label3"))
+                ->text();
+    };
+    QCOMPARE(mark(), QStringLiteral("0  "));
+
+    // The earlier score is still open when the next exercise ends.
+    QVERIFY(open(QStringLiteral("Switching")));
+    enter(QStringLiteral("k"));
+    enter(QStringLiteral("show vlan"));
+    clickButton(*m_manager, QStringLiteral("frmLabPractise"), QStringLiteral("cmdScore"));
+    QVERIFY(m_manager->isVisible(QStringLiteral("frmScore")));
+    QCOMPARE(mark(), QStringLiteral("10  "));
+    QCOMPARE(m_manager->find(QStringLiteral("frmScore"))->windowTitle(),
+            QStringLiteral("Switching"));
+}
+
 void LabConsoleWindowTest::sublabWithoutCommands()
 {
     LabConsoleWindow *window = open(QStringLiteral("Empty"));
@@ -489,6 +518,31 @@ void LabConsoleWindowTest::sublabWithoutCommands()
     window->clockTick();
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lbltime"))->text(),
             QStringLiteral("00:19:59"));
+}
+
+// SublabIndex is the console window's own variable: a name that no sublab row has is counted
+// under the index the window found last, even after the window was closed.
+void LabConsoleWindowTest::sublabIndexSurvivesClose()
+{
+    QVERIFY(open(QStringLiteral("Switching")));
+    m_manager->close(QStringLiteral("frmLabPractise"));
+    QCOMPARE(
+            m_manager->variables<LabConsoleVariables>(QStringLiteral("frmLabPractise")).SublabIndex,
+            qint16(2));
+
+    QVERIFY(!open(QStringLiteral("No such sublab")));
+    // Counted under sublab 2 (two commands), so "no cmds to practise" does not come; no
+    // instruction carries the name, which the loading cannot number.
+    QCOMPARE(labExercise().RemainingCommandCount, qint16(2));
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(messages().constFirst().startsWith(QStringLiteral("Run Time Error 9\r\n")),
+            qPrintable(messages().constFirst()));
+
+    // Released, the window starts from nothing again.
+    m_manager->release(QStringLiteral("frmLabPractise"));
+    Dialogs::clearShown();
+    QVERIFY(open(QStringLiteral("No such sublab")));
+    QCOMPARE(messages(), QStringList {QStringLiteral("no cmds to practise")});
 }
 
 void LabConsoleWindowTest::loadFailureClosesConsole()
@@ -520,14 +574,19 @@ void LabConsoleWindowTest::keyFailureClosesConsole()
 
 void LabConsoleWindowTest::choosingAnotherSublabRestarts()
 {
+    m_manager->registerWindow(QStringLiteral("frmShowAnswer"), placeholder);
     LabConsoleWindow *first = open(QStringLiteral("Routing"));
     QVERIFY(first);
     QTest::keyClick(console(), Qt::Key_Return);
     enter(QStringLiteral("enable"));
+    first->showAnswer();
+    QVERIFY(m_manager->isVisible(QStringLiteral("frmShowAnswer")));
     QPointer<LabConsoleWindow> old = first;
     LabConsoleWindow *second = open(QStringLiteral("Switching"));
     QVERIFY(second);
     QVERIFY(second != old.data());
+    // The aid of the earlier exercise went with its console.
+    QVERIFY(!m_manager->find(QStringLiteral("frmShowAnswer")));
     QCOMPARE(second->windowTitle(), QStringLiteral("Switching"));
     QVERIFY(console()->toPlainText().startsWith(QStringLiteral("Only Command line")));
     QCOMPARE(labExercise().RemainingCommandCount, qint16(2));

@@ -3,7 +3,7 @@
 #include "LabFixture.h"
 
 #include "labs/catalogue/LabConnection.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
