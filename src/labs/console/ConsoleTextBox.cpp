@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QTextBlock>
 
+#include <utility>
+
 namespace vornpro {
 
 namespace {
@@ -122,6 +124,7 @@ void ConsoleTextBox::inputMethodEvent(QInputMethodEvent *event)
 
 void ConsoleTextBox::mousePressEvent(QMouseEvent *event)
 {
+    m_releaseEndsDoubleClick = false;
     if (event->button() == Qt::RightButton)
         emit rightButtonPressed(event->globalPosition().toPoint());
     setFocus(Qt::MouseFocusReason);
@@ -130,15 +133,21 @@ void ConsoleTextBox::mousePressEvent(QMouseEvent *event)
 
 void ConsoleTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // A double click arrives as press, release, double click, release: its first release was
+    // the click, its last one is none.
+    const bool endsDoubleClick = std::exchange(m_releaseEndsDoubleClick, false);
+    if (event->button() == Qt::LeftButton && !endsDoubleClick
+            && rect().contains(event->position().toPoint()))
         emit clicked();
     event->accept();
 }
 
 void ConsoleTextBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_releaseEndsDoubleClick = true;
         emit doubleClicked();
+    }
     event->accept();
 }
 

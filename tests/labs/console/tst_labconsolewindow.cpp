@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -92,6 +93,8 @@ private slots:
     void clockRunsOut_data();
     void clockRunsOut();
     void clickPutsCaretOnPromptLine();
+    void doubleClickEndsUnderItsOwnRule_data();
+    void doubleClickEndsUnderItsOwnRule();
     void contextMenuIsInert();
     void aidButtons_data();
     void aidButtons();
@@ -377,6 +380,42 @@ void LabConsoleWindowTest::clickPutsCaretOnPromptLine()
     QCOMPARE(console()->textCursor().positionInBlock(), 5);
     QVERIFY(!console()->textCursor().hasSelection());
     compareDisplay();
+}
+
+void LabConsoleWindowTest::doubleClickEndsUnderItsOwnRule_data()
+{
+    QTest::addColumn<bool>("throughWindowSystem");
+    QTest::newRow("press, release, double-click, release") << false;
+    QTest::newRow("two clicks through the window system") << true;
+}
+
+// A double click runs Click for its first press and release, then DblClick; its last release
+// is no click. Before the first Enter the text has no line break at its end, so the two rules
+// leave the caret in different places: Click at the end of the text, DblClick one before it.
+void LabConsoleWindowTest::doubleClickEndsUnderItsOwnRule()
+{
+    QFETCH(bool, throughWindowSystem);
+    LabConsoleWindow *window = open(QStringLiteral("Routing"));
+    QVERIFY(window);
+    QWidget *viewport = console()->viewport();
+    const QPoint at = console()->cursorRect(QTextCursor(console()->document())).center();
+    if (throughWindowSystem) {
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, viewport->mapTo(window, at));
+    } else {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at),
+                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &doubleClick);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(console()->textCursor().block().text(), QStringLiteral("press enter to begin"));
+    QCOMPARE(console()->textCursor().positionInBlock(), 19);
+    compareDisplay();
+
+    // A single click afterwards is a click again.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at, 1000);
+    QCOMPARE(console()->textCursor().positionInBlock(), 20);
 }
 
 void LabConsoleWindowTest::contextMenuIsInert()
