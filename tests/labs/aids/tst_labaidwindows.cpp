@@ -1,3 +1,4 @@
+#include "labs/aids/DeviceSwitch.h"
 #include "labs/aids/FlashCard.h"
 #include "labs/aids/LabAidWindows.h"
 #include "labs/aids/LabAnswers.h"
@@ -376,6 +377,61 @@ private Q_SLOTS:
         QVERIFY(console->keys.isEmpty());
         expectConsoleGivenBack();
         QVERIFY(Dialogs::shown().isEmpty());
+    }
+
+    void typedDeviceIsNoChoice_data()
+    {
+        QTest::addColumn<bool>("pressEnter");
+        QTest::newRow("typed, then Select & Exit") << false;
+        QTest::newRow("typed, Enter, then Select & Exit") << true;
+    }
+
+    // Once the list has been opened, the edit field completes "*" to the marked device; what is
+    // typed there is still no choice: only the list's entries move the console.
+    void typedDeviceIsNoChoice()
+    {
+        QFETCH(bool, pressEnter);
+        LabExercise &lab = labExercise();
+        lab.InstructionDevice = QStringLiteral("R2");
+        ConsoleDouble *console = openConsole(QStringLiteral("R1>\r\n"));
+        QWidget *window = m_manager->show("frmLabNetDgm");
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *combo = control<QComboBox>("frmLabNetDgm", "Combo1");
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "*");
+        QCOMPARE(combo->currentText(), QStringLiteral("*R2"));
+        if (pressEnter)
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        click("frmLabNetDgm", "Command1");
+
+        QCOMPARE(lab.ConsoleDevice, QStringLiteral("R1"));
+        QCOMPARE(lab.PromptHostName, QStringLiteral("R1"));
+        QCOMPARE(console->text, QStringLiteral("R1>\r\n"));
+        QVERIFY(console->keys.isEmpty());
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().first().text, deviceswitch::wrongDeviceMessage);
+
+        // A choice from the list still counts, by mouse or by keyboard.
+        if (pressEnter) {
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(!combo->view()->isVisible());
+        } else {
+            chooseDevice("*R2");
+        }
+        QCOMPARE(lab.ConsoleDevice, QStringLiteral("*R2"));
+        click("frmLabNetDgm", "Command1");
+        QVERIFY(!m_manager->find("frmLabNetDgm"));
+        QCOMPARE(console->text, QStringLiteral("R1>\r\nR2>\r\n"));
     }
 
     void closeBoxGivesTheConsoleBackWithoutSwitching()
