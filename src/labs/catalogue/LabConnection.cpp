@@ -50,4 +50,24 @@ Result<qint16> labKey(const QVariant &value)
     return qint16(number);
 }
 
+Result<qint16> commandKey(const QVariant &value, const QString &command)
+{
+    if (value.isNull())
+        return Error {ErrorCode::TypeMismatch,
+                QStringLiteral("Type mismatch: the command \"%1\" has no number as its key "
+                               "(comrestble.index is empty or text)")
+                        .arg(command)};
+    const Result<qint16> key = labKey(value);
+    if (!key.ok())
+        return Error {key.error().code,
+                QStringLiteral("%1: the key of the command \"%2\" is %3")
+                        .arg(key.error().description, command, value.toString())};
+    if (key.value() == 0)
+        return Error {ErrorCode::InvalidProcedureCall,
+                QStringLiteral("Invalid procedure call or argument: the command \"%1\" has the "
+                               "key 0, which the console keeps for \"no command\"")
+                        .arg(command)};
+    return key;
+}
+
 } // namespace vornpro

@@ -43,4 +43,10 @@ private:
 // A lab key as the program holds it: a 16-bit integer; anything above 32767 overflows.
 Result<qint16> labKey(const QVariant &value);
 
+// A command key (comrestble.index) of the command text `command`: a lab key that is neither 0
+// nor empty. The console keeps 0 for "no command" in its lists of executed commands, so a
+// command stored under 0 (or under a value that reads as 0: empty, or text, which the driver
+// hands over as empty) could never be counted and its lab never completed.
+Result<qint16> commandKey(const QVariant &value, const QString &command);
+
 } // namespace vornpro

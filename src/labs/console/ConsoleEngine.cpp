@@ -396,18 +396,18 @@ Error ConsoleEngine::MatchCommand(qint16 sublabKey)
                 lab.PromptHostName = words.at(1);
             }
             lab.PromptSuffix = textField(row, 5);
-            const Result<qint16> commandKey = labKey(field(row, 6));
-            if (!commandKey.ok()) {
-                failure = commandKey.error();
+            const Result<qint16> key = commandKey(field(row, 6), textField(row, 2));
+            if (!key.ok()) {
+                failure = key.error();
                 return false;
             }
-            const Result<qint16> remaining = RecordSublabCommand(commandKey.value());
+            const Result<qint16> remaining = RecordSublabCommand(key.value());
             if (!remaining.ok()) {
                 failure = remaining.error();
                 return false;
             }
             lab.LabComplete = false;
-            const qint16 slot = RecordInstructionCommand(commandKey.value());
+            const qint16 slot = RecordInstructionCommand(key.value());
             if (slot >= lab.InstructionExecutedCommands.size() - 1) {
                 failure = AdvanceInstruction();
                 if (failure.isError())

@@ -206,13 +206,24 @@ Result<qint16> ExerciseLoader::cmndscount(qint16 sublabKey)
     if (!connection.ok())
         return connection.error();
     int count = 0;
+    Error badKey;
     const Error error = connection.value()->scan(labqueries::Q6, [&](const LabRow &row) {
-        if (labNumber(field(row, 0)) == sublabKey)
-            ++count;
+        if (labNumber(field(row, 0)) != sublabKey)
+            return true;
+        // A command that can never be counted would leave the lab without an end: refused
+        // here, before the learner starts.
+        const Result<qint16> key = commandKey(field(row, 6), textField(row, 2));
+        if (!key.ok()) {
+            badKey = key.error();
+            return false;
+        }
+        ++count;
         return true;
     });
     if (error.isError())
         return error;
+    if (badKey.isError())
+        return badKey;
     if (count > 32767)
         return Error {ErrorCode::Overflow, QStringLiteral("Overflow")};
     if (count == 0) {

@@ -90,15 +90,14 @@ qlonglong LabContent::addCommand(qlonglong instruction, const QString &command,
 QStringList LabContent::sqlStatements() const
 {
     QStringList sql {
-            QStringLiteral("CREATE TABLE labs ([index] INTEGER PRIMARY KEY, labname TEXT)"),
-            QStringLiteral("CREATE TABLE sublab ([index] INTEGER PRIMARY KEY, sublabnane TEXT, "
+            QStringLiteral("CREATE TABLE labs ([index] INTEGER, labname TEXT)"),
+            QStringLiteral("CREATE TABLE sublab ([index] INTEGER, sublabnane TEXT, "
                            "netdiagram TEXT, ref INTEGER, cardtext TEXT, cardheading TEXT, "
                            "description TEXT)"),
+            QStringLiteral("CREATE TABLE instructions ([index] INTEGER, instruction TEXT, "
+                           "ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
             QStringLiteral(
-                    "CREATE TABLE instructions ([index] INTEGER PRIMARY KEY, instruction TEXT, "
-                    "ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
-            QStringLiteral(
-                    "CREATE TABLE comrestble ([index] INTEGER PRIMARY KEY, command TEXT, "
+                    "CREATE TABLE comrestble ([index] INTEGER, command TEXT, "
                     "response TEXT, comprompt TEXT, resprompt TEXT, notes TEXT, ref1 INTEGER)"),
             QStringLiteral("CREATE INDEX instructions_ref ON instructions (ref)"),
             QStringLiteral("CREATE INDEX comrestble_ref1 ON comrestble (ref1)"),
@@ -118,7 +117,10 @@ QStringList LabContent::sqlStatements() const
                         .arg(quoted(i.device));
     for (const Command &c : commands)
         sql << QStringLiteral("INSERT INTO comrestble VALUES (%1, %2, %3, %4, %5, '', %6)")
-                        .arg(c.index)
+                        .arg(!c.storedIndex ? QString::number(c.index)
+                                        : c.storedIndex->isNull()
+                                        ? QStringLiteral("NULL")
+                                        : quoted(c.storedIndex->toString()))
                         .arg(quoted(c.command), quoted(c.response), quoted(c.comprompt),
                                 quoted(c.resprompt))
                         .arg(c.instruction);
@@ -171,15 +173,15 @@ QList<LabRow> MemoryLabDatabase::rows(const QString &sql) const
                 continue;
             const LabContent::Sublab *s = sublabOf(i->sublab);
             if (sql == Q5)
-                rows << LabRow {i->index, m.index, m.instruction};
+                rows << LabRow {i->index, m.key(), m.instruction};
             else if (sql == Q8)
-                rows << LabRow {i->index, m.index, m.instruction, i->text, i->device, m.comprompt};
+                rows << LabRow {i->index, m.key(), m.instruction, i->text, i->device, m.comprompt};
             else if (s && sql == Q6)
                 rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt, m.resprompt,
-                        m.index};
+                        m.key()};
             else if (s && sql == Q7)
                 rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt, m.resprompt,
-                        m.index, i->index, i->device};
+                        m.key(), i->index, i->device};
         }
     }
     return rows;

@@ -103,6 +103,8 @@ private slots:
     void scoreExitReplacesAnEarlierScore();
     void sublabWithoutCommands();
     void sublabIndexSurvivesClose();
+    void commandKeyThatCannotBeCounted_data();
+    void commandKeyThatCannotBeCounted();
     void loadFailureClosesConsole();
     void keyFailureClosesConsole();
     void choosingAnotherSublabRestarts();
@@ -582,6 +584,39 @@ void LabConsoleWindowTest::sublabIndexSurvivesClose()
     Dialogs::clearShown();
     QVERIFY(open(QStringLiteral("No such sublab")));
     QCOMPARE(messages(), QStringList {QStringLiteral("no cmds to practise")});
+}
+
+void LabConsoleWindowTest::commandKeyThatCannotBeCounted_data()
+{
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<int>("code");
+    QTest::newRow("0") << QVariant(0) << ErrorCode::InvalidProcedureCall;
+    QTest::newRow("NULL") << QVariant() << ErrorCode::TypeMismatch;
+    QTest::newRow("text") << QVariant(QStringLiteral("six")) << ErrorCode::TypeMismatch;
+}
+
+// A command stored under a key the console cannot count would make a lab without an end; the
+// sublab is refused when it opens.
+void LabConsoleWindowTest::commandKeyThatCannotBeCounted()
+{
+    QFETCH(QVariant, key);
+    QFETCH(int, code);
+    LabContent content = sampleContent();
+    content.commands.last().storedIndex = key;
+    QVERIFY(QFile::remove(m_database));
+    QVERIFY(runStatements(m_database, content.sqlStatements()));
+
+    QVERIFY(!open(QStringLiteral("Switching")));
+    QCOMPARE(messages().size(), 1);
+    const QString report = messages().constFirst();
+    QVERIFY2(report.startsWith(QStringLiteral("Run Time Error %1\r\n").arg(code)),
+            qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("\"show vlan\"")), qPrintable(report));
+
+    // Other sublabs are not affected.
+    Dialogs::clearShown();
+    QVERIFY(open(QStringLiteral("Routing")));
+    QVERIFY(messages().isEmpty());
 }
 
 void LabConsoleWindowTest::loadFailureClosesConsole()
