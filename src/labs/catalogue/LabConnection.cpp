@@ -3,10 +3,38 @@
 #include "labs/catalogue/LabQueries.h"
 #include "labs/catalogue/OdbcReader.h"
 #include "labs/exercise/LabExercise.h"
+#include "platform/OdbcSetup.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace vornpro {
+
+namespace {
+
+// The driver says only that it cannot connect or read; a lab database file that is missing, or
+// a folder in its place, is named instead.
+Error namingAMissingDatabase(const Error &error, const QString &dataSourceName)
+{
+    QString file = odbcsetup::dataSourceValue(dataSourceName, QStringLiteral("Database"));
+    if (file.isEmpty())
+        file = odbcsetup::dataSourceValue(dataSourceName, QStringLiteral("DBQ"));
+    if (file.isEmpty())
+        return error;
+    const QFileInfo info(file);
+    if (info.isDir())
+        return {ErrorCode::DatabaseFileNotFound,
+                QStringLiteral("The lab database \"%1\" of the data source \"%2\" is a folder, "
+                               "not a file")
+                        .arg(file, dataSourceName)};
+    if (!info.exists())
+        return {ErrorCode::DatabaseFileNotFound,
+                QStringLiteral("The lab database \"%1\" of the data source \"%2\" is missing")
+                        .arg(file, dataSourceName)};
+    return error;
+}
+
+} // namespace
 
 LabConnection::LabConnection()
     : m_reader(std::make_unique<OdbcReader>())
@@ -27,6 +55,8 @@ LabConnection::LabConnection()
     // password; "ODBC;" and "DATABASE=" of the classic connect string mean nothing to the
     // driver manager and are left out.
     m_error = m_reader->connect(lab.LabDataSourceName, lab.LabDataSourcePassword);
+    if (m_error.isError())
+        m_error = namingAMissingDatabase(m_error, lab.LabDataSourceName);
 }
 
 LabConnection::~LabConnection() = default;
@@ -35,7 +65,8 @@ Error LabConnection::scan(const QString &sqlText, const std::function<bool(const
 {
     if (!isOpen())
         return m_error;
-    return m_reader->scan(labqueries::forSending(sqlText), visit);
+    const Error error = m_reader->scan(labqueries::forSending(sqlText), visit);
+    return error.isError() ? namingAMissingDatabase(error, labExercise().LabDataSourceName) : error;
 }
 
 Result<qint16> labKey(const QVariant &value)

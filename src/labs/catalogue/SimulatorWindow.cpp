@@ -61,8 +61,9 @@ SimulatorWindow::SimulatorWindow(const QString &programFolder)
 
 bool SimulatorWindow::load()
 {
-    registerLabDataSource(m_programFolder);
-    const Error failure = load_labs();
+    Error failure = registerLabDataSource(m_programFolder);
+    if (!failure.isError())
+        failure = load_labs();
     if (!failure.isError())
         return true;
     showRunTimeErrorReport(failure);

@@ -6,6 +6,8 @@
 #include "labs/exercise/LabExercise.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTest>
@@ -63,7 +65,8 @@ private slots:
     void scanStopsWhenTheVisitorSaysSo();
     void nothingStaysOpenAfterAnOperation();
     void unknownDataSourceFails();
-    void missingFileFailsAndIsNotCreated();
+    void missingDatabaseIsNamedAndNotCreated_data();
+    void missingDatabaseIsNamedAndNotCreated();
     void passwordCannotAddConnectionAttributes();
     void wrongColumnFailsTheQuery();
     void labKeyIsSixteenBit_data();
@@ -219,10 +222,34 @@ void TestLabConnection::unknownDataSourceFails()
             ErrorCode::DataSourceFailed);
 }
 
-void TestLabConnection::missingFileFailsAndIsNotCreated()
+void TestLabConnection::missingDatabaseIsNamedAndNotCreated_data()
 {
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("no file") << false << "is missing";
+    QTest::newRow("a folder of its name") << true << "is a folder, not a file";
+}
+
+// The driver only says that it cannot connect; the report names the file and what is wrong
+// with it, and nothing is created in its place.
+void TestLabConnection::missingDatabaseIsNamedAndNotCreated()
+{
+    QFETCH(bool, folderInItsPlace);
+    QFETCH(QString, saying);
     TemporaryWorkingFolder empty;
-    registerLabDataSource(empty.path());
+    const QString database = empty.filePath(labDatabaseFileName());
+    if (folderInItsPlace)
+        QVERIFY(QDir().mkdir(database));
+    const auto contents = [&] {
+        QStringList names;
+        QDirIterator it(empty.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next();
+        return names;
+    };
+    const QStringList before = contents();
+    QVERIFY(!registerLabDataSource(empty.path()).isError());
     Error error;
     {
         LabConnection connection;
@@ -230,10 +257,12 @@ void TestLabConnection::missingFileFailsAndIsNotCreated()
                 ? connection.scan(labqueries::Q1, [](const LabRow &) { return true; })
                 : connection.error();
     }
-    registerLabDataSource(m_folder->path());
-    QCOMPARE(error.code, ErrorCode::DataSourceFailed);
-    QVERIFY(!QFile::exists(empty.filePath(labDatabaseFileName())));
-    QVERIFY(!QFile::exists(empty.filePath(QStringLiteral("commandsbackup"))));
+    QVERIFY(!registerLabDataSource(m_folder->path()).isError());
+    QCOMPARE(error.code, ErrorCode::DatabaseFileNotFound);
+    QCOMPARE(error.description,
+            QStringLiteral("The lab database \"%1\" of the data source \"rlab5\" %2")
+                    .arg(database, saying));
+    QCOMPARE(contents(), before);
 }
 
 void TestLabConnection::passwordCannotAddConnectionAttributes()

@@ -68,7 +68,8 @@ private slots:
     void menusFollowTheDatabase();
     void failureShowsTheReportAndEndsTheProgram_data();
     void failureShowsTheReportAndEndsTheProgram();
-    void missingDataSourceShowsTheReport();
+    void unwritableDataSourceFileShowsTheReport_data();
+    void unwritableDataSourceFileShowsTheReport();
     void reportTextIsComposedOnceAndHidesThePassword();
     void sublabItemOpensTheConsole();
     void sublabItemWithoutConsoleDoesNothingElse();
@@ -192,8 +193,9 @@ void TestSimulatorWindow::failureShowsTheReportAndEndsTheProgram_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("mentioned");
 
-    QTest::newRow("missing file") << QString() << QString() << ErrorCode::DataSourceFailed
-                                  << "rlab5";
+    QTest::newRow("missing file")
+            << QString() << QString() << ErrorCode::DatabaseFileNotFound
+            << "commandsbackup_vorn.mdb\" of the data source \"rlab5\" is missing";
     QTest::newRow("wrong column") << "lab 1: One\nsublab 1: A\n"
                                   << "ALTER TABLE labs RENAME COLUMN labname TO title"
                                   << ErrorCode::DataSourceFailed << "labname";
@@ -236,22 +238,50 @@ void TestSimulatorWindow::failureShowsTheReportAndEndsTheProgram()
     QCOMPARE(QFile::exists(database), !source.isNull());
 }
 
-void TestSimulatorWindow::missingDataSourceShowsTheReport()
+void TestSimulatorWindow::unwritableDataSourceFileShowsTheReport_data()
 {
-    // A user data-source file that cannot be written: the registration fails unnoticed and
-    // the data source is missing when load_labs connects.
+    QTest::addColumn<bool>("otherCopy");
+    QTest::newRow("a folder in the file's place") << false;
+    QTest::newRow("read-only, holding another copy's data source") << true;
+}
+
+// The data source cannot be registered: the load fails naming the file, and never lists the
+// labs of another copy's database that an old entry still points at.
+void TestSimulatorWindow::unwritableDataSourceFileShowsTheReport()
+{
+    QFETCH(bool, otherCopy);
     QVERIFY(writeLabFixture(m_folder->path(), QStringLiteral("lab 1: One\nsublab 1: A\n")));
+    TemporaryWorkingFolder other;
+    QVERIFY(writeLabFixture(other.path(), QStringLiteral("lab 3: Other copy\nsublab 9: B\n")));
     const QString odbcFile = QString::fromLocal8Bit(qgetenv("ODBCINI"));
     QFile::remove(odbcFile);
-    QVERIFY(QDir().mkdir(odbcFile));
+    if (otherCopy) {
+        QFile file(odbcFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[rlab5]\nDriver=SQLite3\nDatabase=%1\nNoCreat=1\n")
+                           .arg(other.filePath(labDatabaseFileName()))
+                           .toUtf8());
+        file.close();
+        QVERIFY(QFile::setPermissions(odbcFile, QFile::ReadOwner | QFile::ReadGroup));
+    } else {
+        QVERIFY(QDir().mkdir(odbcFile));
+    }
     QWidget *window = m_manager->show(frmMain);
-    QDir().rmdir(odbcFile);
+    if (otherCopy) {
+        QFile::setPermissions(odbcFile, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(odbcFile);
+    } else {
+        QDir().rmdir(odbcFile);
+    }
     QVERIFY(!window);
     QCOMPARE(m_endings, 1);
     QCOMPARE(Dialogs::shown().size(), 1);
-    QVERIFY2(Dialogs::shown().first().text.startsWith(
-                     QStringLiteral("Run Time Error %1\r\n").arg(ErrorCode::DataSourceFailed)),
-            qPrintable(Dialogs::shown().first().text));
+    const QString report = Dialogs::shown().first().text;
+    QVERIFY2(report.startsWith(
+                     QStringLiteral("Run Time Error %1\r\n").arg(ErrorCode::PermissionDenied)),
+            qPrintable(report));
+    QVERIFY2(report.contains(QLatin1Char('"') + odbcFile + QStringLiteral("\" cannot be written")),
+            qPrintable(report));
 }
 
 void TestSimulatorWindow::reportTextIsComposedOnceAndHidesThePassword()

@@ -625,7 +625,11 @@ void LabConsoleWindowTest::loadFailureClosesConsole()
     QVERIFY(!open(QStringLiteral("Routing")));
     QCOMPARE(messages().size(), 1);
     const QString report = messages().constFirst();
-    QVERIFY2(report.startsWith(QStringLiteral("Run Time Error 3146\r\n")), qPrintable(report));
+    QVERIFY2(report.startsWith(QStringLiteral("Run Time Error 3024\r\n")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("The lab database \"%1\" of the data source \"%2\" "
+                                            "is missing")
+                                     .arg(m_dir.filePath(QStringLiteral("none.mdb")), MissingDsn)),
+            qPrintable(report));
     QVERIFY(report.endsWith(QStringLiteral("\r\nProgram is going to be Stopped")));
     QVERIFY(!report.contains(QStringLiteral("Tolva92")));
     QVERIFY(!m_manager->find(QStringLiteral("frmLabPractise")));
@@ -641,7 +645,9 @@ void LabConsoleWindowTest::keyFailureClosesConsole()
     QVERIFY(QFile::remove(m_database));
     enter(QStringLiteral("enable"));
     QCOMPARE(messages().size(), 1);
-    QVERIFY(messages().constFirst().startsWith(QStringLiteral("Run Time Error 3146\r\n")));
+    QVERIFY(messages().constFirst().startsWith(QStringLiteral("Run Time Error 3024\r\n")));
+    QVERIFY(messages().constFirst().contains(m_database + QStringLiteral("\" of the data source")));
+    QVERIFY(!QFile::exists(m_database));
     QVERIFY(!m_manager->find(QStringLiteral("frmLabPractise")));
     QVERIFY(simulator.isVisible() && simulator.isEnabled());
 }
