@@ -105,9 +105,19 @@ void TestSimulatorWindow::cleanup()
     m_folder.reset();
 }
 
+// Lines "#text: <statement>" of the source (comments to the content tool) are run on the
+// database once it is built.
 QWidget *TestSimulatorWindow::openSimulator(const QString &source)
 {
     if (!writeLabFixture(m_folder->path(), source))
+        return nullptr;
+    QStringList statements;
+    for (const QString &line : source.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("#text: ")))
+            statements << line.mid(7);
+    }
+    if (!statements.isEmpty()
+            && !runStatements(m_folder->filePath(labDatabaseFileName()), statements))
         return nullptr;
     return m_manager->show(frmMain);
 }
@@ -158,9 +168,17 @@ void TestSimulatorWindow::menusFollowTheDatabase_data()
                                     << "mnuex; mnuexit";
     QTest::newRow("labs without sublabs") << "lab 1: One\nlab 2: Two\n"
                                           << "mnuex; mnuexit";
-    QTest::newRow("labs 11, 0 and 01 not shown")
+    QTest::newRow("labs 11 and 0 not shown")
             << "lab 11: Eleven\nsublab 1: A\nlab 0: Zero\nsublab 2: B\n"
-               "lab 01: Text one\nsublab 3: C\nlab 4: Four\nsublab 5: D\n"
+               "lab 4: Four\nsublab 5: D\n"
+            << "mnuMainLab4 Four[mnulab4(5) D]; mnuex; mnuexit";
+    // A lab number kept as the text 01, as a database with a text column can hold it.
+    QTest::newRow("lab 01 as text not shown")
+            << "lab 1: Text one\nsublab 3: C\nlab 4: Four\nsublab 5: D\n"
+               "#text: ALTER TABLE labs RENAME TO numbered\n"
+               "#text: CREATE TABLE labs ([index] TEXT, labname TEXT)\n"
+               "#text: INSERT INTO labs SELECT CASE [index] WHEN 1 THEN '01' ELSE [index] END, "
+               "labname FROM numbered\n"
             << "mnuMainLab4 Four[mnulab4(5) D]; mnuex; mnuexit";
     QTest::newRow("indexes 7, 3, 12 listed 3, 7, 12")
             << "lab 2: Two\nsublab 7: Seven\nsublab 3: Three\nsublab 12: Twelve\n"
