@@ -61,11 +61,12 @@ LabConnection::LabConnection()
 
 LabConnection::~LabConnection() = default;
 
-Error LabConnection::scan(const QString &sqlText, const std::function<bool(const LabRow &)> &visit)
+Error LabConnection::scan(const LabQuery &query, const std::function<bool(const LabRow &)> &visit)
 {
     if (!isOpen())
         return m_error;
-    const Error error = m_reader->scan(labqueries::forSending(sqlText), visit);
+    const Error error = m_reader->scan(
+            labqueries::forSending(query.sql), query.parameters, query.keys, visit);
     return error.isError() ? namingAMissingDatabase(error, labExercise().LabDataSourceName) : error;
 }
 

@@ -165,7 +165,7 @@ Error ExerciseLoader::load(ConsoleView &view)
     // The commands of the first instruction.
     qint16 firstCount = 0;
     const qint16 firstKey = lab.InstructionIndexes.constFirst();
-    error = reader.scan(labqueries::Q5, [&](const LabRow &row) {
+    error = reader.scan(LabQuery(labqueries::Q5, {}, {{2, firstKey}}), [&](const LabRow &row) {
         if (labNumber(field(row, 2)) == firstKey)
             ++firstCount;
         return true;
@@ -207,7 +207,8 @@ Result<qint16> ExerciseLoader::cmndscount(qint16 sublabKey)
         return connection.error();
     int count = 0;
     Error badKey;
-    const Error error = connection.value()->scan(labqueries::Q6, [&](const LabRow &row) {
+    const LabQuery sublabCommands(labqueries::Q6, {}, {{0, sublabKey}});
+    const Error error = connection.value()->scan(sublabCommands, [&](const LabRow &row) {
         if (labNumber(field(row, 0)) != sublabKey)
             return true;
         // A command that can never be counted would leave the lab without an end: refused

@@ -37,6 +37,18 @@ QList<Row> byIndex(QList<Row> rows)
     return rows;
 }
 
+// As the ODBC reader passes rows over: a number other than the key's, or no value; a text goes
+// to the reader.
+bool keysHold(const LabQuery &query, const LabRow &row)
+{
+    for (const LabRowKey &key : query.keys) {
+        const QVariant value = row.value(key.position);
+        if (value.isNull() || (value.typeId() != QMetaType::QString && value != key.value))
+            return false;
+    }
+    return true;
+}
+
 class MemoryReader : public LabReader
 {
 public:
@@ -47,12 +59,12 @@ public:
         m_db.mostOpenAtOnce = std::max(m_db.mostOpenAtOnce, ++m_db.openNow);
     }
     ~MemoryReader() override { --m_db.openNow; }
-    Error scan(const QString &sqlText, const LabRowVisitor &visit) override
+    Error scan(const LabQuery &query, const LabRowVisitor &visit) override
     {
-        m_db.queriesSent << sqlText;
-        const QList<LabRow> rows = m_db.rows(sqlText);
+        m_db.queriesSent << query.sql;
+        const QList<LabRow> rows = m_db.rows(query);
         for (const LabRow &row : rows) {
-            if (!visit(row))
+            if (keysHold(query, row) && !visit(row))
                 break;
         }
         return {};
@@ -134,9 +146,14 @@ Result<std::unique_ptr<LabReader>> MemoryLabDatabase::connect()
     return std::unique_ptr<LabReader>(std::make_unique<MemoryReader>(*this));
 }
 
-QList<LabRow> MemoryLabDatabase::rows(const QString &sql) const
+QList<LabRow> MemoryLabDatabase::rows(const LabQuery &query) const
 {
     using namespace labqueries;
+    const QString &sql = query.sql;
+    // Q7 and Q8 take the sublab's index as their parameter.
+    const auto ofTheSublab = [&](qlonglong sublab) {
+        return query.parameters.isEmpty() || query.parameters.constFirst() == sublab;
+    };
     const LabContent &c = *m_content;
     const auto sublabOf = [&](qlonglong key) -> const LabContent::Sublab * {
         for (const LabContent::Sublab &s : c.sublabs)
@@ -174,12 +191,12 @@ QList<LabRow> MemoryLabDatabase::rows(const QString &sql) const
             const LabContent::Sublab *s = sublabOf(i->sublab);
             if (sql == Q5)
                 rows << LabRow {i->index, m.key(), m.instruction};
-            else if (sql == Q8)
+            else if (sql == Q8 && ofTheSublab(i->sublab))
                 rows << LabRow {i->index, m.key(), m.instruction, i->text, i->device, m.comprompt};
             else if (s && sql == Q6)
                 rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt, m.resprompt,
                         m.key()};
-            else if (s && sql == Q7)
+            else if (s && sql == Q7 && ofTheSublab(s->index))
                 rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt, m.resprompt,
                         m.key(), i->index, i->device};
         }

@@ -72,7 +72,7 @@ public:
     }
 
     Result<std::unique_ptr<LabReader>> connect() override;
-    QList<LabRow> rows(const QString &sqlText) const;
+    QList<LabRow> rows(const LabQuery &query) const;
 
     bool unreachable = false;
     int connections = 0;
