@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include <utility>
@@ -102,6 +103,10 @@ void ConsoleTextBox::showText(const ConsoleText &text, int firstChangedLine)
     caret.setPosition(doc->findBlockByNumber(text.caretLine()).position() + text.caretColumn());
     setTextCursor(caret);
     ensureCursorVisible();
+    // The caret stands on one of the last two lines as a rule (on completion, the line above
+    // the last): the console then shows its end, the last line whole, as a terminal does.
+    if (text.caretLine() >= text.lineCount() - 2)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void ConsoleTextBox::keyPressEvent(QKeyEvent *event)

@@ -1,13 +1,13 @@
 #include "labs/console/LabConsoleWindow.h"
 
 #include "labs/catalogue/RunTimeErrorReport.h"
+#include "labs/console/ConsoleFont.h"
 #include "labs/console/ConsoleTextBox.h"
 #include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 
 #include <QBoxLayout>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -19,11 +19,20 @@ namespace vornpro {
 
 namespace {
 
-// The window's sizes come in twips; the screen has 15 of them to a pixel at 96 dpi.
+// Places come in twips; the screen has 15 of them to a pixel at 96 dpi.
 int px(int twips)
 {
     return twips / 15;
 }
+
+// The text boxes hold what the lab content puts in them without cutting a line: sizes in
+// characters and whole lines of the fonts actually used, not in twips of another system's fonts.
+constexpr int DescriptionColumns = 46;
+constexpr int DescriptionLines = 5;
+constexpr int InstructionColumns = 38; // bold characters of the current instruction
+constexpr int CurrentInstructionLines = 5;
+constexpr int ConsoleColumns = 80;
+constexpr int ConsoleLines = 26;
 
 QPlainTextEdit *readOnlyBox(const QString &name, QWidget *parent)
 {
@@ -83,8 +92,8 @@ void LabConsoleWindow::buildControls()
     auto *descriptionCaption
             = label(QStringLiteral("Label5"), QStringLiteral("Lab Description:"), this);
     m_description = readOnlyBox(QStringLiteral("txtLabDes"), this);
-    m_description->setFixedSize(px(4100), px(1215));
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fitTextBox(m_description, DescriptionColumns, DescriptionLines);
 
     auto *line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
@@ -93,6 +102,12 @@ void LabConsoleWindow::buildControls()
 
     m_timeCaption = label(QStringLiteral("Label4"), QStringLiteral("Time remaining:"), this);
     m_time = label(QStringLiteral("lbltime"), QString(), this);
+    // Hidden on completion, they keep their place: the boxes below do not jump.
+    for (QLabel *clockLabel : {m_timeCaption, m_time}) {
+        QSizePolicy policy = clockLabel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        clockLabel->setSizePolicy(policy);
+    }
     m_showNetwork = button(QStringLiteral("cmdShowNetDgm"), QStringLiteral("Show &Network"),
             QStringLiteral("View the network diagram."), this);
     const QString answersTip = QStringLiteral("View lab answers.");
@@ -105,11 +120,11 @@ void LabConsoleWindow::buildControls()
     auto *currentCaption
             = label(QStringLiteral("Label3"), QStringLiteral("Current Instruction:"), this);
     m_currentInstruction = readOnlyBox(QStringLiteral("txtCurrentIns"), this);
-    m_currentInstruction->setFixedSize(px(3255), px(975));
     m_currentInstruction->setToolTip(QStringLiteral("Instruction to be executed"));
     QFont bold = m_currentInstruction->font();
     bold.setBold(true);
     m_currentInstruction->setFont(bold);
+    fitTextBox(m_currentInstruction, InstructionColumns, CurrentInstructionLines);
     QPalette darkBlue = m_currentInstruction->palette();
     darkBlue.setColor(QPalette::Text, QColor(0, 0, 0x80));
     m_currentInstruction->setPalette(darkBlue);
@@ -119,7 +134,9 @@ void LabConsoleWindow::buildControls()
     instructionsCaption->setToolTip(QStringLiteral(
             "Given below are the step by step instruction for completion of this lab."));
     m_instructions = readOnlyBox(QStringLiteral("txtLabIns"), this);
-    m_instructions->setFixedSize(px(3255), px(4815));
+    // As wide as the current instruction, as tall as the column leaves room for.
+    m_instructions->setFixedWidth(m_currentInstruction->width());
+    m_instructions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_instructions->setToolTip(QStringLiteral("Lab Instruction"));
 
     auto *consoleCaption = label(QStringLiteral("Label1"), QStringLiteral("Router Console"), this);
@@ -130,10 +147,10 @@ void LabConsoleWindow::buildControls()
     m_console = new ConsoleTextBox(this);
     m_console->setObjectName(QStringLiteral("txtRC"));
     // A device console lines up its columns.
-    m_console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_console->setFixedSize(px(8295), px(6015));
+    m_console->setFont(consoleFont());
     m_console->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_console->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fitTextBox(m_console, ConsoleColumns, ConsoleLines);
     m_console->setToolTip(
             QStringLiteral("Please enter device commands one at time at the prompt."));
 
@@ -167,8 +184,7 @@ void LabConsoleWindow::buildControls()
     left->addWidget(currentCaption);
     left->addWidget(m_currentInstruction);
     left->addWidget(instructionsCaption);
-    left->addWidget(m_instructions);
-    left->addStretch();
+    left->addWidget(m_instructions, 1);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_showNetwork, m_showAnswer, m_flashCard, m_score})

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -619,6 +621,47 @@ private Q_SLOTS:
             click(window, "Command1");
         QVERIFY(!m_manager->find(window));
         expectConsoleGivenBack();
+    }
+
+    // The texts of commands show in the console's fixed-pitch font, and the fixed windows hold
+    // their content whole: a card of 15 lines of 81 characters (the shipped cards' largest), an
+    // answer line of 78 characters, the score's labels.
+    void fixedWindowsHoldTheirContent()
+    {
+        QString card;
+        for (int line = 0; line < 15; ++line)
+            card += (line ? QStringLiteral("' || char(13) || char(10) || '") : QString())
+                    + QString(81, QLatin1Char('a' + line));
+        QVERIFY(test::runStatements(m_folder->filePath("commandsbackup_vorn.mdb"),
+                {QStringLiteral("INSERT INTO sublab VALUES (7, 'Big card', 'nill', 1, '%1', "
+                                "'Columns', '')")
+                                .arg(card)}));
+        labExercise().CurrentSublabName = QStringLiteral("Big card");
+        openConsole();
+        m_manager->show("frmFlashCard");
+        auto *text = control<QTextEdit>("frmFlashCard", "rtfData");
+        QCOMPARE(text->toPlainText().count(QLatin1Char('\n')), 14);
+        QVERIFY(QFontInfo(text->font()).fixedPitch());
+        QCOMPARE(text->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(text->document()->lineCount(), 15); // no line wrapped
+        m_manager->close("frmFlashCard");
+
+        labExercise().CurrentSublabName = QStringLiteral("Two routers");
+        openConsole();
+        m_manager->show("frmShowAnswer");
+        auto *answer = control<QPlainTextEdit>("frmShowAnswer", "Text1");
+        QVERIFY(QFontInfo(answer->font()).fixedPitch());
+        answer->setPlainText(QString(78, QLatin1Char('x')));
+        QCOMPARE(answer->horizontalScrollBar()->maximum(), 0);
+        m_manager->close("frmShowAnswer");
+
+        QWidget *score = m_manager->show("frmScore");
+        for (QLabel *label : score->findChildren<QLabel *>()) {
+            QVERIFY2(label->width() >= label->sizeHint().width()
+                            && label->height() >= label->sizeHint().height(),
+                    qPrintable(label->objectName()));
+            QVERIFY(score->rect().contains(QRect(label->mapTo(score, QPoint()), label->size())));
+        }
     }
 
     // Flash card

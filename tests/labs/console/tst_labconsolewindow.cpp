@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -110,6 +111,8 @@ private slots:
     void choosingAnotherSublabRestarts();
     void deviceSwitchThroughConsoleApi();
     void pasteAndUndoKeys();
+    void boxesHoldTheLabTexts();
+    void completionShowsItsLastLineWhole();
 
 private:
     LabConsoleWindow *open(const QString &sublab);
@@ -707,6 +710,62 @@ void LabConsoleWindowTest::pasteAndUndoKeys()
     QVERIFY(labExercise().CommandFound);
     QVERIFY(console()->toPlainText().endsWith(QStringLiteral("R1>enable\nR1#\n")));
     compareDisplay();
+}
+
+// The longest description and instruction of the shipped labs show without a scroll bar, in the
+// fonts of the platform; the window fits a 1366 x 768 screen with room for a panel.
+void LabConsoleWindowTest::boxesHoldTheLabTexts()
+{
+    LabContent content = sampleContent();
+    const qlonglong s = content.addSublab(QStringLiteral("Long texts"),
+            QStringLiteral("R1, R2 and R3 form a chain. Run OSPF process 1 on all three, every "
+                           "network in the backbone area 0, with router IDs 1.1.1.1, 2.2.2.2 and "
+                           "3.3.3.3. Check the neighbours and the routes at the far ends."));
+    const qlonglong i = content.addInstruction(s,
+            QStringLiteral("Move to S1 (the prompt shows no name until the switch has one). "
+                           "Enter privileged mode, name the switch S1 and make eth0/24 a trunk "
+                           "for VLANs 10 and 20."),
+            QStringLiteral("R1"));
+    content.addCommand(i, QStringLiteral("enable"), QStringLiteral("nill"));
+    QVERIFY(QFile::remove(m_database));
+    QVERIFY(runStatements(m_database, content.sqlStatements()));
+
+    LabConsoleWindow *window = open(QStringLiteral("Long texts"));
+    QVERIFY(window);
+    for (const char *name : {"txtLabDes", "txtCurrentIns"}) {
+        auto *box = window->findChild<QPlainTextEdit *>(QString::fromLatin1(name));
+        QVERIFY2(box->verticalScrollBar()->maximum() == 0, name);
+        QVERIFY2(box->horizontalScrollBar()->maximum() == 0, name);
+    }
+    QCOMPARE(window->findChild<QPlainTextEdit *>(QStringLiteral("txtCurrentIns"))->width(),
+            window->findChild<QPlainTextEdit *>(QStringLiteral("txtLabIns"))->width());
+    QVERIFY2(window->width() <= 1366 && window->height() <= 700,
+            qPrintable(QStringLiteral("%1 x %2").arg(window->width()).arg(window->height())));
+    // An 80-column line of device output shows whole.
+    QTest::keyClick(console(), Qt::Key_Return);
+    type(QString(80 - 3, QLatin1Char('x')));
+    QCOMPARE(console()->horizontalScrollBar()->maximum(), 0);
+}
+
+// On completion the caret stands on the DONE! line; the line below it shows too, whole.
+void LabConsoleWindowTest::completionShowsItsLastLineWhole()
+{
+    QVERIFY(open(QStringLiteral("Routing")));
+    QTest::keyClick(console(), Qt::Key_Return);
+    for (int wrong = 0; wrong < 20; ++wrong)
+        enter(QStringLiteral("show nothing"));
+    for (const char *command : {"enable", "show version", "configure terminal", "hostname Core"})
+        enter(QString::fromLatin1(command));
+    QVERIFY(labExercise().LabComplete);
+    QVERIFY(console()->verticalScrollBar()->maximum() > 0);
+    const QTextBlock last = console()->document()->lastBlock();
+    QVERIFY(last.text().endsWith(QLatin1String("CLick on Score & exit to view score")));
+    const QRect line = console()->cursorRect(QTextCursor(last));
+    QVERIFY2(line.top() >= 0 && line.bottom() < console()->viewport()->height(),
+            qPrintable(QStringLiteral("%1..%2 of %3")
+                               .arg(line.top())
+                               .arg(line.bottom())
+                               .arg(console()->viewport()->height())));
 }
 
 QTEST_MAIN(LabConsoleWindowTest)
