@@ -477,6 +477,13 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().text.startsWith(what + " cannot be shown"));
+        // The warning names the missing file.
+        QVERIFY2(Dialogs::shown().first().text.contains(
+                         QStringLiteral(
+                                 "The lab database \"%1\" of the data source \"%2\" is missing")
+                                 .arg(m_folder->filePath("absent/commandsbackup_vorn.mdb"),
+                                         missingDataSource)),
+                qPrintable(Dialogs::shown().first().text));
         QVERIFY(!Dialogs::shown().first().text.contains("PWD"));
         if (staysOpen) {
             QVERIFY(m_manager->find(window));
