@@ -67,8 +67,9 @@ QAction *menuEntry(QMenu *menu, const QString &name, const QString &text, bool e
 }
 
 const QString scoreWindow = QStringLiteral("frmScore");
-const QString aidWindows[] = {QStringLiteral("frmLabNetDgm"), QStringLiteral("frmShowAnswer"),
-        QStringLiteral("frmFlashCard")};
+const QString networkWindow = QStringLiteral("frmLabNetDgm");
+const QString answerWindow = QStringLiteral("frmShowAnswer");
+const QString flashCardWindow = QStringLiteral("frmFlashCard");
 
 } // namespace
 
@@ -342,17 +343,17 @@ void LabConsoleWindow::popContextMenu(const QPoint &globalPosition)
 void LabConsoleWindow::showNetwork()
 {
     m_engine.prepareDeviceSwitch();
-    openAid(aidWindows[0], {});
+    openAid(networkWindow, {});
 }
 
 void LabConsoleWindow::showAnswer()
 {
-    openAid(aidWindows[1], {1450, 1500});
+    openAid(answerWindow, {1450, 1500});
 }
 
 void LabConsoleWindow::showFlashCard()
 {
-    openAid(aidWindows[2], {2500, 2300});
+    openAid(flashCardWindow, {2500, 2300});
 }
 
 void LabConsoleWindow::openAid(const QString &name, const QPoint &twipsPosition)
@@ -388,7 +389,7 @@ void LabConsoleWindow::unload()
 {
     m_timer->stop();
     // The aids belong to this console's exercise and go with it.
-    for (const QString &aid : aidWindows)
+    for (const QString &aid : {networkWindow, answerWindow, flashCardWindow})
         manager().close(aid);
 }
 
