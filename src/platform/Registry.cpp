@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/OdbcSetup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +10,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-#include <odbcinst.h>
-
-#include <cstring>
+#include <functional>
 #include <optional>
 
 namespace vornpro {
@@ -27,16 +27,23 @@ QString normalised(const QString &subKey)
     return path;
 }
 
-bool isOdbcKey(RegistryRoot root, const QString &path)
-{
-    return root == RegistryRoot::CurrentUser
-            && path.startsWith(odbcIniPrefix, Qt::CaseInsensitive)
-            && path.size() > odbcIniPrefix.size();
-}
-
 QString odbcSection(const QString &path)
 {
     return path.mid(odbcIniPrefix.size());
+}
+
+bool isUnderOdbcIni(RegistryRoot root, const QString &path)
+{
+    return root == RegistryRoot::CurrentUser && path.startsWith(odbcIniPrefix, Qt::CaseInsensitive)
+            && path.size() > odbcIniPrefix.size();
+}
+
+// A data source's own key (or the list "ODBC Data Sources"): a section of the user
+// data-source file. A key below it (a data source's "Engines\Jet") is no data source, and
+// would show as one in every program's list of data sources: it stays in the ini store.
+bool isOdbcKey(RegistryRoot root, const QString &path)
+{
+    return isUnderOdbcIni(root, path) && !odbcSection(path).contains(QLatin1Char('\\'));
 }
 
 QString &storeOverride(RegistryRoot root)
@@ -79,7 +86,7 @@ QString unescaped(const QString &text)
     for (int i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
             const QChar next = text[++i];
-            out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+            out += next == QLatin1Char('n')    ? QChar(QLatin1Char('\n'))
                     : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
                                                : next;
         } else {
@@ -137,7 +144,8 @@ bool writeStore(const QString &file, const IniStore &store)
 bool fileWritable(const QFileInfo &info)
 {
     // WriteUser is left out: it reports what the file system allows the current user.
-    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    constexpr QFile::Permissions anyWrite
+            = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.isWritable() && (info.permissions() & anyWrite);
 }
 
@@ -161,60 +169,42 @@ long setIniValue(const RegistryKey &key, const QString &name, const QString &sto
 }
 
 // --- the ODBC store: the driver manager's user data-source file ---
-
-bool writeOdbcValue(const QString &section, const QString &name, const QString &value)
-{
-    SQLSetConfigMode(ODBC_USER_DSN);
-    const QByteArray s = section.toLocal8Bit();
-    const QByteArray n = name.toLocal8Bit();
-    const QByteArray v = value.toLocal8Bit();
-    const BOOL ok = SQLWritePrivateProfileString(s.constData(), n.constData(), v.constData(),
-                                                 "odbc.ini");
-    SQLSetConfigMode(ODBC_BOTH_DSN);
-    return ok;
-}
-
-std::optional<QString> readOdbcValue(const QString &section, const QString &name)
-{
-    SQLSetConfigMode(ODBC_USER_DSN);
-    const QByteArray s = section.toLocal8Bit();
-    const QByteArray n = name.toLocal8Bit();
-    // The driver manager cannot tell an empty value from a missing one; the list of the
-    // section's value names can.
-    char names[8192] = {};
-    SQLGetPrivateProfileString(s.constData(), nullptr, "", names, sizeof names, "odbc.ini");
-    bool present = false;
-    for (const char *p = names; *p; p += strlen(p) + 1)
-        present = present || QString::fromLocal8Bit(p).compare(name, Qt::CaseInsensitive) == 0;
-    std::optional<QString> result;
-    if (present) {
-        char buffer[4096] = {};
-        SQLGetPrivateProfileString(s.constData(), n.constData(), "", buffer, sizeof buffer,
-                                   "odbc.ini");
-        result = QString::fromLocal8Bit(buffer);
-    }
-    SQLSetConfigMode(ODBC_BOTH_DSN);
-    return result;
-}
-
-bool odbcSectionExists(const QString &section)
-{
-    SQLSetConfigMode(ODBC_USER_DSN);
-    char sections[16384] = {};
-    SQLGetPrivateProfileString(nullptr, nullptr, "", sections, sizeof sections, "odbc.ini");
-    SQLSetConfigMode(ODBC_BOTH_DSN);
-    for (const char *p = sections; *p; p += strlen(p) + 1) {
-        if (QString::fromLocal8Bit(p).compare(section, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
+//
+// Written line by line, so that the user's other data sources, comments and spacing stay as
+// they are; the driver manager's own writer would rewrite the whole file.
 
 QString odbcUserFile()
 {
-    const QByteArray env = qgetenv("ODBCINI");
-    return env.isEmpty() ? QDir::home().filePath(QStringLiteral(".odbc.ini"))
-                         : QString::fromLocal8Bit(env);
+    return odbcsetup::userDataSourceFile();
+}
+
+QByteArray readOdbcFile()
+{
+    QFile f(odbcUserFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeOdbcFile(const QByteArray &text)
+{
+    const QString file = odbcUserFile();
+    if (!storeWritable(file))
+        return false;
+    QSaveFile f(file);
+    // A home folder that cannot take a new file still lets the file itself be rewritten.
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        return false;
+    odbcsetup::forgetCachedSettings();
+    return true;
+}
+
+long editOdbcFile(const std::function<QByteArray(const QByteArray &)> &change)
+{
+    const QByteArray before = readOdbcFile();
+    const QByteArray after = change(before);
+    if (after == before && QFileInfo::exists(odbcUserFile()))
+        return RegistryStatus::Success;
+    return writeOdbcFile(after) ? RegistryStatus::Success : RegistryStatus::AccessDenied;
 }
 
 } // namespace
@@ -234,15 +224,28 @@ QString Registry::storeFile(RegistryRoot root)
     return QStringLiteral("/etc/tessaron/registry-local-machine.ini");
 }
 
+QString Registry::keyFile(RegistryRoot root, const QString &subKey)
+{
+    return isOdbcKey(root, normalised(subKey)) ? odbcUserFile() : storeFile(root);
+}
+
 long Registry::createKey(RegistryRoot root, const QString &subKey, RegistryKey *key)
 {
     const QString path = normalised(subKey);
     if (path.isEmpty())
         return RegistryStatus::InvalidHandle;
     if (isOdbcKey(root, path)) {
-        if (!storeWritable(odbcUserFile()))
-            return RegistryStatus::AccessDenied;
+        const QString section = odbcSection(path);
+        if (const long status = editOdbcFile([&](const QByteArray &text) {
+                return odbcsetup::inifile::ensureSection(text, section);
+            }))
+            return status;
     } else {
+        // Earlier versions kept a data source's sub-keys in the data-source file.
+        if (isUnderOdbcIni(root, path) && storeWritable(odbcUserFile()))
+            editOdbcFile([&](const QByteArray &text) {
+                return odbcsetup::inifile::removeSection(text, odbcSection(path));
+            });
         const QString file = storeFile(root);
         if (!storeWritable(file))
             return RegistryStatus::AccessDenied;
@@ -258,15 +261,14 @@ long Registry::createKey(RegistryRoot root, const QString &subKey, RegistryKey *
     return RegistryStatus::Success;
 }
 
-long Registry::openKey(RegistryRoot root, const QString &subKey, bool writeAccess,
-                       RegistryKey *key)
+long Registry::openKey(RegistryRoot root, const QString &subKey, bool writeAccess, RegistryKey *key)
 {
     const QString path = normalised(subKey);
     bool exists = false;
     QString file;
     if (isOdbcKey(root, path)) {
         file = odbcUserFile();
-        exists = QFileInfo::exists(file) && odbcSectionExists(odbcSection(path));
+        exists = odbcsetup::inifile::hasSection(readOdbcFile(), odbcSection(path));
     } else {
         file = storeFile(root);
         exists = readStore(file).sections.contains(path.toLower());
@@ -284,8 +286,9 @@ long Registry::setTextValue(const RegistryKey &key, const QString &name, const Q
     if (!key.open || !key.writable)
         return RegistryStatus::InvalidHandle;
     if (isOdbcKey(key.root, key.path))
-        return writeOdbcValue(odbcSection(key.path), name, data) ? RegistryStatus::Success
-                                                                  : RegistryStatus::AccessDenied;
+        return editOdbcFile([&](const QByteArray &text) {
+            return odbcsetup::inifile::setValue(text, odbcSection(key.path), name, data);
+        });
     return setIniValue(key, name, QStringLiteral("sz:") + data);
 }
 
@@ -294,22 +297,23 @@ long Registry::setNumberValue(const RegistryKey &key, const QString &name, quint
     if (!key.open || !key.writable)
         return RegistryStatus::InvalidHandle;
     if (isOdbcKey(key.root, key.path))
-        return writeOdbcValue(odbcSection(key.path), name, QString::number(data))
-                ? RegistryStatus::Success
-                : RegistryStatus::AccessDenied;
-    return setIniValue(key, name,
-                       QStringLiteral("dword:%1").arg(data, 8, 16, QLatin1Char('0')));
+        return editOdbcFile([&](const QByteArray &text) {
+            return odbcsetup::inifile::setValue(
+                    text, odbcSection(key.path), name, QString::number(data));
+        });
+    return setIniValue(key, name, QStringLiteral("dword:%1").arg(data, 8, 16, QLatin1Char('0')));
 }
 
-long Registry::queryValue(const RegistryKey &key, const QString &name, RegistryValue *value,
-                          int bufferSize)
+long Registry::queryValue(
+        const RegistryKey &key, const QString &name, RegistryValue *value, int bufferSize)
 {
     if (!key.open)
         return RegistryStatus::InvalidHandle;
     RegistryValue found;
     if (isOdbcKey(key.root, key.path)) {
         // The data-source file keeps no types: everything in it reads as text.
-        const std::optional<QString> text = readOdbcValue(odbcSection(key.path), name);
+        const std::optional<QString> text
+                = odbcsetup::inifile::value(readOdbcFile(), odbcSection(key.path), name);
         if (!text)
             return RegistryStatus::FileNotFound;
         found = {RegistryValueType::Text, text->toLocal8Bit()};
@@ -329,12 +333,12 @@ long Registry::queryValue(const RegistryKey &key, const QString &name, RegistryV
                 bytes[i] = char((number >> (8 * i)) & 0xff);
             found = {RegistryValueType::Number, bytes};
         } else {
-            found = {RegistryValueType::Text, stored.mid(stored.indexOf(QLatin1Char(':')) + 1)
-                                                      .toLocal8Bit()};
+            found = {RegistryValueType::Text,
+                    stored.mid(stored.indexOf(QLatin1Char(':')) + 1).toLocal8Bit()};
         }
     }
-    const int needed = found.type == RegistryValueType::Text ? found.data.size() + 1
-                                                               : found.data.size();
+    const int needed
+            = found.type == RegistryValueType::Text ? found.data.size() + 1 : found.data.size();
     if (needed > bufferSize)
         return RegistryStatus::MoreData;
     *value = found;
@@ -362,7 +366,9 @@ QString readRegistryValue(RegistryRoot root, const QString &subKey, const QStrin
     if (value.type == RegistryValueType::Number) {
         QString text = QStringLiteral("&h");
         for (int i = value.data.size() - 1; i >= 0; --i)
-            text += QStringLiteral("%1").arg(quint8(value.data[i]), 2, 16, QLatin1Char('0')).toUpper();
+            text += QStringLiteral("%1")
+                            .arg(quint8(value.data[i]), 2, 16, QLatin1Char('0'))
+                            .toUpper();
         return text;
     }
     return QString::fromLocal8Bit(value.data);

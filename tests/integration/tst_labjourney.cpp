@@ -2,7 +2,7 @@
 #include "LabSource.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "labs/catalogue/LabDataSource.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramLifetime.h"
 #include "shell/StartUp.h"

@@ -2,6 +2,7 @@
 // and readRegistryValue.
 
 #include "platform/Registry.h"
+#include "platform/OdbcSetup.h"
 #include "support/TestSupport.h"
 
 #include <QSettings>
@@ -61,6 +62,8 @@ private slots:
     void bufferHolds1024Bytes();
     void closedOrReadOnlyHandlesAreRefused();
     void dataSourceKeysGoToTheOdbcUserFile();
+    void odbcFileEditsKeepEveryOtherByte_data();
+    void odbcFileEditsKeepEveryOtherByte();
 
 private:
     std::unique_ptr<TemporaryWorkingFolder> m_folder;
@@ -243,17 +246,24 @@ void RegistryTest::closedOrReadOnlyHandlesAreRefused()
             QStringLiteral("here"));
 }
 
-// Keys under the current user's ODBC.INI make a data source the driver manager can use.
+// A data source's key under the current user's ODBC.INI makes a data source the driver manager
+// can use; its sub-keys are no data sources and stay in the registry's own store.
 void RegistryTest::dataSourceKeysGoToTheOdbcUserFile()
 {
     const QString odbcIni = QString::fromLocal8Bit(qgetenv("ODBCINI"));
     QVERIFY2(!odbcIni.isEmpty(), "the test runs with a private ODBC user file");
+    const QString dsn = QStringLiteral("tessaron_registry_test");
+    // Left there by an earlier version: the sub-key as a section of the data-source file.
+    {
+        QFile old(odbcIni);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write(QStringLiteral("[%1\\Engines\\Jet]\nThreads=3\n").arg(dsn).toUtf8());
+    }
     const QString database = m_folder->filePath(QStringLiteral("lab test.db"));
     QVERIFY(runStatements(database,
             {QStringLiteral("CREATE TABLE labs (name TEXT)"),
                     QStringLiteral("INSERT INTO labs VALUES ('first lab')")}));
 
-    const QString dsn = QStringLiteral("tessaron_registry_test");
     const QString dsnKey = QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\") + dsn;
     RegistryKey key;
     QCOMPARE(Registry::createKey(RegistryRoot::CurrentUser, dsnKey, &key), RegistryStatus::Success);
@@ -267,15 +277,20 @@ void RegistryTest::dataSourceKeysGoToTheOdbcUserFile()
                      QStringLiteral("ImplicitCommitSync"), QStringLiteral("Yes")),
             RegistryStatus::Success);
 
-    // Everything went to the data-source file, nothing to the current user's ini store.
-    QVERIFY(!QFile::exists(Registry::storeFile(RegistryRoot::CurrentUser)));
+    QCOMPARE(Registry::keyFile(RegistryRoot::CurrentUser, dsnKey), odbcIni);
+    QCOMPARE(
+            Registry::keyFile(RegistryRoot::CurrentUser, dsnKey + QStringLiteral("\\Engines\\Jet")),
+            Registry::storeFile(RegistryRoot::CurrentUser));
+    QCOMPARE(readRegistryValue(RegistryRoot::CurrentUser, dsnKey + QStringLiteral("\\Engines\\Jet"),
+                     QStringLiteral("ImplicitCommitSync")),
+            QStringLiteral("Yes"));
     const QSettings file(odbcIni, QSettings::IniFormat);
     QCOMPARE(file.value(dsn + QStringLiteral("/Database")).toString(), database);
     QCOMPARE(file.value(dsn + QStringLiteral("/Driver")).toString(), QStringLiteral("SQLite3"));
     QCOMPARE(file.value(dsn + QStringLiteral("/NoCreat")).toString(), QStringLiteral("1"));
     QFile raw(odbcIni);
     QVERIFY(raw.open(QIODevice::ReadOnly));
-    QVERIFY(raw.readAll().contains(QStringLiteral("[%1\\Engines\\Jet]").arg(dsn).toUtf8()));
+    QVERIFY(!raw.readAll().contains("Engines"));
 
     QCOMPARE(readRegistryValue(RegistryRoot::CurrentUser, dsnKey, QStringLiteral("Database")),
             database);
@@ -297,6 +312,41 @@ void RegistryTest::dataSourceKeysGoToTheOdbcUserFile()
         QCOMPARE(query.value(0).toString(), QStringLiteral("first lab"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("dsn"));
+}
+
+void RegistryTest::odbcFileEditsKeepEveryOtherByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("empty file") << QByteArray() << QByteArray("[dsn]\nName=v\n");
+    QTest::newRow("no line break at the end")
+            << QByteArray("[a]\nx=1") << QByteArray("[a]\nx=1\n\n[dsn]\nName=v\n");
+    QTest::newRow("value replaced in place, name in other case") << QByteArray(
+            "[dsn]\n  NAME =  old ; note\nz=2\n") << QByteArray("[dsn]\nName=v\nz=2\n");
+    QTest::newRow("added after the section's last line, before its blank lines") << QByteArray(
+            "[dsn]\nz=2\n\n\n[b]\ny=1\n") << QByteArray("[dsn]\nz=2\nName=v\n\n\n[b]\ny=1\n");
+    QTest::newRow("last section without a line break at the end")
+            << QByteArray("[dsn]\nz=2") << QByteArray("[dsn]\nz=2\nName=v\n");
+    QTest::newRow("CR LF lines keep CR LF")
+            << QByteArray("[b]\r\ny = 1\r\n[dsn]\r\nName=old\r\nz=2\r\n")
+            << QByteArray("[b]\r\ny = 1\r\n[dsn]\r\nName=v\r\nz=2\r\n");
+    QTest::newRow("a commented-out value is no value")
+            << QByteArray("[dsn]\n;Name=old\n") << QByteArray("[dsn]\n;Name=old\nName=v\n");
+}
+
+void RegistryTest::odbcFileEditsKeepEveryOtherByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    namespace ini = odbcsetup::inifile;
+    QCOMPARE(ini::setValue(
+                     before, QStringLiteral("dsn"), QStringLiteral("Name"), QStringLiteral("v")),
+            after);
+    QCOMPARE(ini::value(after, QStringLiteral("DSN"), QStringLiteral("name")), QStringLiteral("v"));
+    QCOMPARE(ini::removeSection(ini::setValue(before + "\n[tail]\nk=1\n", QStringLiteral("gone"),
+                                        QStringLiteral("a"), QStringLiteral("b")),
+                     QStringLiteral("gone")),
+            before + "\n[tail]\nk=1\n\n");
 }
 
 QTEST_GUILESS_MAIN(RegistryTest)

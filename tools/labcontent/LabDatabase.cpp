@@ -109,7 +109,7 @@ QString insertAll(QSqlDatabase &db, const LabContent &content)
 
 QStringList labDatabaseSchema()
 {
-    return {QStringLiteral("CREATE TABLE labs ([index] TEXT, labname TEXT)"),
+    return {QStringLiteral("CREATE TABLE labs ([index] INTEGER, labname TEXT)"),
             QStringLiteral(
                     "CREATE TABLE sublab ([index] INTEGER, sublabnane TEXT, netdiagram TEXT, "
                     "ref INTEGER, cardtext TEXT, cardheading TEXT, description TEXT)"),
@@ -119,13 +119,19 @@ QStringList labDatabaseSchema()
                            "comprompt TEXT, resprompt TEXT, remark TEXT, ref1 INTEGER)")};
 }
 
+QStringList labDatabaseIndexes()
+{
+    return {QStringLiteral("CREATE INDEX instructions_ref ON instructions (ref)"),
+            QStringLiteral("CREATE INDEX comrestble_ref1 ON comrestble (ref1)")};
+}
+
 QString writeLabDatabase(const LabContent &content, const QString &path)
 {
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
     QString failure = withDatabase(partial, false, [&](QSqlDatabase &db) -> QString {
         db.transaction();
-        for (const QString &statement : labDatabaseSchema()) {
+        for (const QString &statement : labDatabaseSchema() + labDatabaseIndexes()) {
             QSqlQuery query(db);
             if (!query.exec(statement))
                 return query.lastError().text();

@@ -9,7 +9,7 @@
 #include "labs/console/ConsoleEngine.h"
 #include "labs/console/ExerciseLoader.h"
 #include "labs/console/LabDatabase.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -47,11 +47,14 @@ public:
 
     const Error &error() const { return m_error; }
 
-    Error scan(const QString &sqlText, const LabRowVisitor &visit) override
+    Error scan(const LabQuery &labQuery, const LabRowVisitor &visit) override
     {
         QSqlQuery query(QSqlDatabase::database(m_name, false));
         query.setForwardOnly(true);
-        if (!query.exec(labqueries::forSending(sqlText)))
+        query.prepare(labqueries::forSending(labQuery.sql));
+        for (const qlonglong value : labQuery.parameters)
+            query.addBindValue(value);
+        if (!query.exec())
             return {ErrorCode::DataSourceFailed, query.lastError().text()};
         while (query.next()) {
             LabRow row;

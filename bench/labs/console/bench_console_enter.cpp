@@ -1,25 +1,27 @@
-// Time from an Enter on a matching command until the console shows the new text, through the
-// real console window and the real ODBC data source, on a small lab database and on one of
-// 10,000 command rows; and the peak memory over 10,000 commands typed.
+// Time from an Enter at the console until the console shows the new text, through the real
+// console window and the real ODBC data source, always practising the last sublab of the
+// database (its rows come last in every table): on lab databases of 10,000 and 32,000 command
+// rows as the content tool builds them (with their indexes), and on 10,000 rows without the
+// indexes; and the memory over 10,000 Enters.
 //
-// Usage: bench_console_enter [commands-per-database]   (default 10000)
+// Usage: bench_console_enter [enters-per-database]   (default 10000 on the first database,
+//        a fifth of it on the others)
 
+#include "LabDatabase.h"
 #include "labs/catalogue/LabConnection.h"
 #include "labs/catalogue/LabQueries.h"
 #include "labs/console/LabConsoleWindow.h"
 #include "labs/console/LabConsoleWindows.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
+#include "platform/OdbcSetup.h"
 #include "shell/WindowManager.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -27,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 using namespace vornpro;
 
@@ -39,6 +40,7 @@ struct Shape
     int sublabs;
     int instructionsPerSublab;
     int commandsPerInstruction;
+    bool indexed;
     int rows() const { return sublabs * instructionsPerSublab * commandsPerInstruction; }
 };
 
@@ -52,6 +54,7 @@ QString commandText(int s, int i, int c)
     return QStringLiteral("set s%1 i%2 c%3").arg(s).arg(i).arg(c);
 }
 
+// The lab database as the content tool lays it out, keys in ascending order of the rows.
 bool createLabDatabase(const QString &path, const Shape &shape)
 {
     QFile::remove(path);
@@ -62,49 +65,36 @@ bool createLabDatabase(const QString &path, const Shape &shape)
         db.setDatabaseName(path);
         ok = db.open();
         QSqlQuery q(db);
-        const QStringList schema {
-                QStringLiteral("CREATE TABLE labs ([index] INTEGER PRIMARY KEY, labname TEXT)"),
-                QStringLiteral("CREATE TABLE sublab ([index] INTEGER PRIMARY KEY, sublabnane TEXT, "
-                               "netdiagram TEXT, ref INTEGER, cardtext TEXT, cardheading TEXT, "
-                               "description TEXT)"),
-                QStringLiteral(
-                        "CREATE TABLE instructions ([index] INTEGER PRIMARY KEY, instruction "
-                        "TEXT, ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
-                QStringLiteral(
-                        "CREATE TABLE comrestble ([index] INTEGER PRIMARY KEY, command TEXT, "
-                        "response TEXT, comprompt TEXT, resprompt TEXT, notes TEXT, ref1 "
-                        "INTEGER)"),
-                QStringLiteral("INSERT INTO labs VALUES (1, 'Lab')"),
-        };
+        QStringList schema = labcontent::labDatabaseSchema();
+        if (shape.indexed)
+            schema += labcontent::labDatabaseIndexes();
         for (const QString &sql : schema)
             ok = ok && q.exec(sql);
+        ok = ok && q.exec(QStringLiteral("INSERT INTO labs VALUES (1, 'Lab')"));
         db.transaction();
-        int instruction = 0;
-        int command = 0;
+        QSqlQuery sublab(db), instruction(db), command(db);
+        sublab.prepare(QStringLiteral(
+                "INSERT INTO sublab VALUES (?, ?, 'net.png', 1, 'card', 'heading', 'Practice.')"));
+        instruction.prepare(
+                QStringLiteral("INSERT INTO instructions VALUES (?, ?, ?, 'card', '', 'R1')"));
+        command.prepare(QStringLiteral("INSERT INTO comrestble VALUES (?, ?, ?, '>', '>', '', ?)"));
+        int instructionKey = 0;
+        int commandKey = 0;
         for (int s = 1; s <= shape.sublabs; ++s) {
-            ok = ok
-                    && q.exec(QStringLiteral("INSERT INTO sublab VALUES (%1, '%2', 'net.png', 1, "
-                                             "'card', 'heading', 'Practice.')")
-                                      .arg(s)
-                                      .arg(sublabName(s)));
+            sublab.addBindValue(s);
+            sublab.addBindValue(sublabName(s));
+            ok = ok && sublab.exec();
             for (int i = 1; i <= shape.instructionsPerSublab; ++i) {
-                ++instruction;
-                ok = ok
-                        && q.exec(QStringLiteral("INSERT INTO instructions VALUES (%1, "
-                                                 "'Configure step %2', %3, 'card', '', 'R1')")
-                                          .arg(instruction)
-                                          .arg(i)
-                                          .arg(s));
+                instruction.addBindValue(++instructionKey);
+                instruction.addBindValue(QStringLiteral("Configure step %1").arg(i));
+                instruction.addBindValue(s);
+                ok = ok && instruction.exec();
                 for (int c = 1; c <= shape.commandsPerInstruction; ++c) {
-                    ++command;
-                    ok = ok
-                            && q.exec(QStringLiteral("INSERT INTO comrestble VALUES (%1, '%2', "
-                                                     "'Done: step %3 part %4', '>', '>', '', %5)")
-                                              .arg(command)
-                                              .arg(commandText(s, i, c))
-                                              .arg(i)
-                                              .arg(c)
-                                              .arg(instruction));
+                    command.addBindValue(++commandKey);
+                    command.addBindValue(commandText(s, i, c));
+                    command.addBindValue(QStringLiteral("Done: step %1 part %2").arg(i).arg(c));
+                    command.addBindValue(instructionKey);
+                    ok = ok && command.exec();
                 }
             }
         }
@@ -113,22 +103,6 @@ bool createLabDatabase(const QString &path, const Shape &shape)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
     return ok;
-}
-
-QString sqliteDriverPath()
-{
-    QSettings drivers(QStringLiteral("/etc/odbcinst.ini"), QSettings::IniFormat);
-    const QString driver = drivers.value(QStringLiteral("SQLite3/Driver")).toString();
-    if (QFileInfo(driver).isAbsolute())
-        return driver;
-    const QStringList dirs
-            = QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &dir : dirs) {
-        const QString candidate = QStringLiteral("/usr/lib/%1/odbc/%2").arg(dir, driver);
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return QStringLiteral("SQLite3");
 }
 
 long memoryKb(const char *field)
@@ -141,6 +115,12 @@ long memoryKb(const char *field)
             return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
 }
 
 double percentile(std::vector<double> values, double p)
@@ -158,8 +138,8 @@ struct Run
     std::vector<double> notFoundEnters; // ms
 };
 
-// Opens the last sublab (its rows come last in every scan) and types it to completion, again
-// and again, until `commands` matching commands have been typed.
+// Opens the last sublab and types it to completion, again and again, until `commands`
+// matching commands have been typed; one wrong command per round.
 Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool reportMemory)
 {
     Run run;
@@ -168,7 +148,8 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
     int round = 0;
     while (typed < commands) {
         labExercise().CurrentSublabName = sublabName(shape.sublabs);
-        auto *window = qobject_cast<LabConsoleWindow *>(showLabConsole(manager));
+        manager.close(QStringLiteral("frmLabPractise"));
+        auto *window = qobject_cast<LabConsoleWindow *>(manager.show("frmLabPractise"));
         // The console of the round before goes as it would in the program's event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!window) {
@@ -177,7 +158,6 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
         }
         auto *console = window->findChild<QPlainTextEdit *>(QStringLiteral("txtRC"));
         QTest::keyClick(console, Qt::Key_Return);
-        // One wrong command per round: it reads every row.
         QTest::keyClicks(console, QStringLiteral("show nothing"));
         QElapsedTimer wrong;
         wrong.start();
@@ -193,8 +173,8 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
                 QCoreApplication::processEvents(); // the box repaints with the new text
                 run.matchingEnters.push_back(double(timer.nsecsElapsed()) / 1e6);
                 ++typed;
-                if (reportMemory && (typed == 1000 || typed == 5000 || typed == 10000))
-                    std::printf("  after %5d commands: VmRSS %ld kB, VmHWM %ld kB\n", typed,
+                if (reportMemory && typed % 1000 == 0)
+                    std::printf("    after %5d Enters: VmRSS %ld kB, VmHWM %ld kB\n", typed,
                             memoryKb("VmRSS:"), memoryKb("VmHWM:"));
             }
         }
@@ -209,34 +189,22 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
 
 void report(const char *what, const std::vector<double> &ms)
 {
-    std::printf("  %-28s n=%-6zu p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", what,
+    std::printf("  %-30s n=%-6zu p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", what,
             ms.size(), percentile(ms, 50), percentile(ms, 90), percentile(ms, 99),
             ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
 }
 
-// One whole read of the command-row query through a fresh connection, as an Enter does it.
-double threadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-std::vector<double> scanCommandRows(int times, std::vector<double> *cpu)
+// One read of the sublab's command rows through a fresh connection, as a matching Enter does it.
+std::vector<double> scanCommandRows(int sublab, int times)
 {
     std::vector<double> ms;
     for (int i = 0; i < times; ++i) {
         QElapsedTimer timer;
-        const double cpuStart = threadCpuMs();
         timer.start();
         LabConnection connection;
-        int rows = 0;
-        const Error error = connection.scan(labqueries::Q7, [&](const LabRow &) {
-            ++rows;
-            return true;
-        });
+        const Error error = connection.scan(
+                LabQuery(labqueries::Q7, {sublab}, {}), [&](const LabRow &) { return true; });
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpu->push_back(threadCpuMs() - cpuStart);
         if (error.isError())
             std::fprintf(stderr, "%s\n", qPrintable(error.description));
     }
@@ -253,7 +221,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int commands = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int enters = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     Dialogs::setScripted(true);
 
     const QString logo = dir.filePath(QStringLiteral("simulator-logo.gif"));
@@ -261,36 +229,44 @@ int main(int argc, char **argv)
     labExercise().LogoPicturePath = logo;
     labExercise().LabDataSourcePassword = QStringLiteral("Tolva92");
 
-    const Shape shapes[] = {{"small (200 rows)", 10, 5, 4}, {"large (10,000 rows)", 100, 10, 10}};
+    const Result<QString> driver = odbcsetup::installedSqliteDriver();
+    if (!driver.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(driver.error().description));
+        return 1;
+    }
+    const Shape shapes[] = {{"10,000 rows, indexed", 100, 10, 10, true},
+            {"32,000 rows, indexed", 320, 10, 10, true},
+            {"10,000 rows, no indexes", 100, 10, 10, false}};
     QFile iniFile(ini);
     iniFile.open(QIODevice::WriteOnly);
-    for (const Shape &shape : shapes) {
-        const QString path = dir.filePath(QStringLiteral("%1.mdb").arg(shape.rows()));
-        if (!createLabDatabase(path, shape)) {
+    for (int n = 0; n < 3; ++n) {
+        const QString path = dir.filePath(QStringLiteral("lab%1.mdb").arg(n));
+        if (!createLabDatabase(path, shapes[n])) {
             std::fprintf(stderr, "cannot create the lab database\n");
             return 1;
         }
         iniFile.write(QStringLiteral("[bench%1]\nDriver = %2\nDatabase = %3\nNoCreat = 1\n\n")
-                              .arg(shape.rows())
-                              .arg(sqliteDriverPath(), path)
+                              .arg(n)
+                              .arg(driver.value(), path)
                               .toUtf8());
     }
     iniFile.close();
 
+    std::printf("load average at start: %s\n", loadAverage().constData());
     WindowManager manager;
     registerLabConsoleWindows(manager);
-    for (const Shape &shape : shapes) {
-        labExercise().LabDataSourceName = QStringLiteral("bench%1").arg(shape.rows());
-        const bool large = shape.rows() >= 10000;
+    for (int n = 0; n < 3; ++n) {
+        const Shape &shape = shapes[n];
+        labExercise().LabDataSourceName = QStringLiteral("bench%1").arg(n);
         std::printf("%s: %d sublabs x %d instructions x %d commands, practising the last sublab\n",
                 shape.name, shape.sublabs, shape.instructionsPerSublab,
                 shape.commandsPerInstruction);
-        std::vector<double> cpu;
-        report("connect + read all of Q7", scanCommandRows(50, &cpu));
-        report("  (its processor time)", cpu);
-        const Run run = typeCommands(manager, shape, large ? commands : 1000, large);
+        report("connect + read Q7 of the sublab", scanCommandRows(shape.sublabs, 200));
+        const bool first = n == 0;
+        const Run run = typeCommands(manager, shape, first ? enters : enters / 5, first);
         report("Enter, matching command", run.matchingEnters);
         report("Enter, command not found", run.notFoundEnters);
     }
+    std::printf("load average at end: %s\n", loadAverage().constData());
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "labs/aids/DeviceSwitch.h"
 
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 
 #include <QtCore/qnamespace.h>
 

@@ -1,9 +1,10 @@
 #include "labs/aids/FlashCardWindow.h"
 
 #include "labs/aids/AidWindowSupport.h"
-#include "labs/aids/ConsoleLink.h"
 #include "labs/aids/FlashCard.h"
-#include "labs/console/LabExercise.h"
+#include "labs/console/ConsoleFont.h"
+#include "labs/console/ConsoleLink.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 
@@ -15,6 +16,14 @@
 #include <QTextEdit>
 
 namespace vornpro {
+
+namespace {
+
+// Room for a card of 15 lines of up to 81 characters, the shipped cards' largest, unwrapped.
+constexpr int CardColumns = 82;
+constexpr int CardLines = 16;
+
+} // namespace
 
 FlashCardWindow::FlashCardWindow(WindowManager &manager)
     : m_windows(manager)
@@ -28,7 +37,9 @@ FlashCardWindow::FlashCardWindow(WindowManager &manager)
     m_card = new QTextEdit(this);
     m_card->setObjectName(QStringLiteral("rtfData"));
     m_card->setAcceptRichText(false);
-    m_card->setMinimumSize(twips(6855), twips(3375));
+    // Cards set commands and their modes out in columns, as the console shows them.
+    m_card->setFont(consoleFont());
+    fitTextBox(m_card, CardColumns, CardLines);
 
     auto *printButton = new QPushButton(QStringLiteral("&Print"), this);
     printButton->setObjectName(QStringLiteral("Command2"));

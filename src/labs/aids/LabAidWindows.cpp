@@ -8,10 +8,6 @@
 
 namespace vornpro {
 
-namespace {
-const QString scoreWindow = QStringLiteral("frmScore");
-}
-
 void registerLabAidWindows(WindowManager &manager)
 {
     manager.registerWindow(QStringLiteral("frmLabNetDgm"),
@@ -20,14 +16,8 @@ void registerLabAidWindows(WindowManager &manager)
             [](WindowManager &m) { return new LabAnswerWindow(m); });
     manager.registerWindow(QStringLiteral("frmFlashCard"),
             [](WindowManager &m) { return new FlashCardWindow(m); });
-    manager.registerWindow(scoreWindow, [](WindowManager &m) { return new LabScoreWindow(m); });
-}
-
-QWidget *showLabScore(WindowManager &manager)
-{
-    if (auto *earlier = manager.findAs<LabScoreWindow>(scoreWindow))
-        earlier->showExercise();
-    return manager.show(scoreWindow);
+    manager.registerWindow(
+            QStringLiteral("frmScore"), [](WindowManager &m) { return new LabScoreWindow(m); });
 }
 
 } // namespace vornpro

@@ -1,9 +1,10 @@
 #include "labs/aids/LabAnswerWindow.h"
 
 #include "labs/aids/AidWindowSupport.h"
-#include "labs/aids/ConsoleLink.h"
 #include "labs/aids/LabAnswers.h"
-#include "labs/console/LabExercise.h"
+#include "labs/console/ConsoleFont.h"
+#include "labs/console/ConsoleLink.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Pictures.h"
 #include "shell/WindowManager.h"
 
@@ -14,6 +15,14 @@
 #include <QPushButton>
 
 namespace vornpro {
+
+namespace {
+
+// A command line is the device name, a prompt and the command: 78 columns hold the longest.
+constexpr int AnswerColumns = 78;
+constexpr int AnswerLines = 15;
+
+} // namespace
 
 LabAnswerWindow::LabAnswerWindow(WindowManager &manager)
     : m_windows(manager)
@@ -34,7 +43,12 @@ LabAnswerWindow::LabAnswerWindow(WindowManager &manager)
     m_answer->setReadOnly(true);
     m_answer->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_answer->setToolTip(QStringLiteral("Commands."));
-    m_answer->setMinimumSize(twips(8175), twips(3135));
+    // Commands as they are typed at the console, in its font; the dash lines as long as their
+    // headings.
+    m_answer->setFont(consoleFont());
+    m_answer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_answer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fitTextBox(m_answer, AnswerColumns, AnswerLines);
 
     auto *instructionButton = new QPushButton(QStringLiteral("&Instruction Answer"), this);
     instructionButton->setObjectName(QStringLiteral("Command3"));

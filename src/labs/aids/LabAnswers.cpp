@@ -2,7 +2,7 @@
 
 #include "labs/aids/SublabRow.h"
 #include "labs/catalogue/LabQueries.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 
 namespace vornpro::labanswers {
 

@@ -2,7 +2,7 @@
 
 #include "labs/aids/AidWindowSupport.h"
 #include "labs/aids/LabMark.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Pictures.h"
 #include "shell/WindowManager.h"
 

@@ -20,12 +20,12 @@ class LabScoreWindow : public QWidget, public ManagedWindow
 public:
     explicit LabScoreWindow(WindowManager &manager);
 
-    // Caption, place, mark and logo from the lab record as it stands now.
-    void showExercise();
-
     void unload() override;
 
 private:
+    // Caption, place, mark and logo from the lab record as it stands now.
+    void showExercise();
+
     WindowManager &m_windows;
     QLabel *m_logo = nullptr;
     QLabel *m_mark = nullptr;

@@ -1,31 +1,68 @@
 #include "labs/aids/NetworkDiagramWindow.h"
 
 #include "labs/aids/AidWindowSupport.h"
-#include "labs/aids/ConsoleLink.h"
 #include "labs/aids/DeviceSwitch.h"
 #include "labs/aids/SublabRow.h"
-#include "labs/console/LabExercise.h"
+#include "labs/console/ConsoleLink.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "platform/Pictures.h"
 #include "shell/WindowManager.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 
 namespace vornpro {
 
+namespace {
+
+// The events by which the list hands on the entry under the mouse or the highlighted one.
+bool choosesListEntry(const QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        return true;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+}
+
+} // namespace
+
 DeviceComboBox::DeviceComboBox(QWidget *parent)
     : QComboBox(parent)
 {
+    // Installed after the list's own filters, so these run first.
+    view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_choosingFromList)
+            Q_EMIT chosenFromList(index);
+    });
 }
 
 void DeviceComboBox::showPopup()
 {
     Q_EMIT droppingDown();
     QComboBox::showPopup();
+}
+
+bool DeviceComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_choosingFromList || !choosesListEntry(event))
+        return QComboBox::eventFilter(watched, event);
+    // The box announces a choice from the list while it delivers this event; an announcement
+    // at any other time comes from the edit field.
+    m_choosingFromList = true;
+    QCoreApplication::sendEvent(watched, event);
+    m_choosingFromList = false;
+    return true;
 }
 
 NetworkDiagramWindow::NetworkDiagramWindow(WindowManager &manager)
@@ -80,7 +117,7 @@ NetworkDiagramWindow::NetworkDiagramWindow(WindowManager &manager)
 
     connect(m_devices, &DeviceComboBox::droppingDown, this,
             &NetworkDiagramWindow::rebuildDeviceList);
-    connect(m_devices, &QComboBox::activated, this, &NetworkDiagramWindow::chooseDevice);
+    connect(m_devices, &DeviceComboBox::chosenFromList, this, &NetworkDiagramWindow::chooseDevice);
     connect(selectButton, &QPushButton::clicked, this, &NetworkDiagramWindow::selectAndExit);
 
     loadDiagram();

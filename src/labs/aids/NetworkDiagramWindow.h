@@ -12,7 +12,9 @@ namespace vornpro {
 class WindowManager;
 
 // A combo box that says when its list is about to drop down, so that the list can be rebuilt
-// from the current state every time it opens.
+// from the current state every time it opens, and that tells an entry chosen from the list
+// apart from text typed into its edit field, which the box itself would also take as a choice
+// when it matches an entry.
 class DeviceComboBox : public QComboBox
 {
     Q_OBJECT
@@ -24,6 +26,13 @@ public:
 
 Q_SIGNALS:
     void droppingDown();
+    void chosenFromList(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_choosingFromList = false;
 };
 
 // frmLabNetDgm: the network diagram of the sublab being practised and the only way to move the

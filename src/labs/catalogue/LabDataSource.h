@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QString>
 
 namespace vornpro {
@@ -11,15 +13,15 @@ inline QString labDatabaseFileName()
     return QStringLiteral("commandsbackup_vorn.mdb");
 }
 
+// Where a lab content file the program names itself (the lab database, the logo) is looked
+// for: in the program's folder.
+QString labContentPath(const QString &programFolder, const QString &fileName);
+
 // Registers the lab data source for the current user and sets the three globals of the lab
 // record that go with it (LabDataSourceName, LabDataSourcePassword, LogoPicturePath). Runs at
-// every load of the simulator window. Like the registry calls it makes, it reports nothing: a
-// registration that did not take shows up when a connection cannot be made.
-void registerLabDataSource(const QString &programFolder);
-
-// Path of the installed SQLite ODBC driver ("SQLite3" in the driver manager's list), made
-// absolute when the list names it relative to the driver manager's library folder; empty when
-// the driver is not installed.
-QString installedSqliteDriverPath();
+// every load of the simulator window. A data source that cannot be registered as it must be
+// (no SQLite ODBC driver installed, the user's data-source file not writable) is an error
+// saying so: a connection would otherwise reach no database, or another copy's.
+Error registerLabDataSource(const QString &programFolder);
 
 } // namespace vornpro

@@ -28,12 +28,13 @@ const QString Q7 = QStringLiteral(
         "SELECT sublab.index, sublab.sublabnane, comrestble.command, comrestble.response, "
         "comrestble.comprompt, comrestble.resprompt, comrestble.index, instructions.index, "
         "instructions.device FROM (sublab INNER JOIN instructions ON sublab.index = "
-        "instructions.ref) INNER JOIN comrestble ON instructions.index = comrestble.ref1 order by "
-        "comrestble.index ");
+        "instructions.ref) INNER JOIN comrestble ON instructions.index = comrestble.ref1 WHERE "
+        "sublab.index = ? order by comrestble.index ");
 const QString Q8 = QStringLiteral(
         "SELECT instructions.index,comrestble.index, comrestble.ref1,instructions.instruction,"
         "instructions.device,comrestble.comprompt FROM instructions INNER JOIN comrestble ON "
-        "instructions.index = comrestble.ref1 order by comrestble.index");
+        "instructions.index = comrestble.ref1 WHERE instructions.ref = ? order by "
+        "comrestble.index");
 const QString Q9 = QStringLiteral("select * from instructions");
 const QString Q10 = QStringLiteral("select * from comrestble ORDER BY index");
 

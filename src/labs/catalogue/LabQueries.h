@@ -11,6 +11,9 @@ extern const QString Q3; // instructions with their sublab, texts and devices
 extern const QString Q4; // instruction indexes with their sublab
 extern const QString Q5; // commands with their instruction
 extern const QString Q6; // commands with their sublab, for counting
+// Q7 and Q8 read the rows of one sublab only: the sublab's index is their one parameter. They
+// take the rows of the whole database otherwise, which costs every Enter time in proportion to
+// the database instead of the sublab; the rows of the sublab and their order are the same.
 extern const QString Q7; // command rows, for matching a typed command
 extern const QString Q8; // commands with their instruction, for advancing
 extern const QString Q9; // select * from instructions

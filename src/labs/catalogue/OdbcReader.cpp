@@ -129,8 +129,8 @@ Error OdbcReader::connect(const QString &dataSourceName, const QString &password
     return {};
 }
 
-Error OdbcReader::scan(
-        const QString &sqlText, const std::function<bool(const QVariantList &)> &visit)
+Error OdbcReader::scan(const QString &sqlText, const QList<qlonglong> &parameters,
+        const QList<LabRowKey> &keys, const std::function<bool(const QVariantList &)> &visit)
 {
     const QString what = QStringLiteral("The lab database cannot run a query");
     if (!m_connection)
@@ -145,6 +145,12 @@ Error OdbcReader::scan(
         SQLHSTMT stmt = statement.handle();
         if (stmt == SQL_NULL_HSTMT)
             return odbcFailure(what, SQL_HANDLE_DBC, m_connection);
+        std::vector<SQLBIGINT> values(parameters.cbegin(), parameters.cend());
+        for (size_t p = 0; p < values.size(); ++p) {
+            if (!SQL_SUCCEEDED(SQLBindParameter(stmt, SQLUSMALLINT(p + 1), SQL_PARAM_INPUT,
+                        SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &values[p], 0, nullptr)))
+                return odbcFailure(what, SQL_HANDLE_STMT, stmt);
+        }
         if (!SQL_SUCCEEDED(SQLExecDirect(stmt,
                     reinterpret_cast<SQLCHAR *>(const_cast<char *>(sql.constData())),
                     SQLINTEGER(sql.size()))))
@@ -187,6 +193,22 @@ Error OdbcReader::scan(
                 return odbcFailure(what, SQL_HANDLE_STMT, stmt);
         }
 
+        // Keys on whole-number columns decide a row before anything of it is converted.
+        std::vector<LabRowKey> numberKeys;
+        for (const LabRowKey &key : keys) {
+            if (key.position >= 0 && key.position < columnCount
+                    && columns[size_t(key.position)].integer)
+                numberKeys.push_back(key);
+        }
+        const auto keysHold = [&](SQLULEN r) {
+            for (const LabRowKey &key : numberKeys) {
+                const BoundColumn &column = columns[size_t(key.position)];
+                if (column.lengths[r] == SQL_NULL_DATA || column.numbers[r] != key.value)
+                    return false;
+            }
+            return true;
+        };
+
         QVariantList row(columnCount);
         qsizetype rowNumber = 0;
         bool again = false;
@@ -201,6 +223,10 @@ Error OdbcReader::scan(
                     return odbcFailure(what, SQL_HANDLE_STMT, stmt);
                 if (rowNumber < visited)
                     continue;
+                if (!keysHold(r)) {
+                    ++visited;
+                    continue;
+                }
                 for (size_t c = 0; c < columns.size(); ++c) {
                     const BoundColumn &column = columns[c];
                     const SQLLEN length = column.lengths[r];

@@ -1,6 +1,6 @@
 #include "labs/catalogue/RunTimeErrorReport.h"
 
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 

@@ -3,8 +3,7 @@
 #include "labs/catalogue/LabDataSource.h"
 #include "labs/catalogue/LabMenus.h"
 #include "labs/catalogue/RunTimeErrorReport.h"
-#include "labs/console/LabConsoleWindows.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/ProgramLifetime.h"
 #include "shell/WindowManager.h"
 
@@ -62,8 +61,9 @@ SimulatorWindow::SimulatorWindow(const QString &programFolder)
 
 bool SimulatorWindow::load()
 {
-    registerLabDataSource(m_programFolder);
-    const Error failure = load_labs();
+    Error failure = registerLabDataSource(m_programFolder);
+    if (!failure.isError())
+        failure = load_labs();
     if (!failure.isError())
         return true;
     showRunTimeErrorReport(failure);
@@ -106,8 +106,10 @@ QAction *SimulatorWindow::addSublabItem(
 void SimulatorWindow::openSublab(const QString &sublabName)
 {
     labExercise().CurrentSublabName = sublabName;
-    // A console already open starts afresh on the chosen sublab.
-    showLabConsole(manager());
+    // A console already open starts afresh on the chosen sublab; its aids go with it.
+    const QString console = QStringLiteral("frmLabPractise");
+    manager().close(console);
+    manager().show(console);
 }
 
 void SimulatorWindow::exit()

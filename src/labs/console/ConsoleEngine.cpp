@@ -2,7 +2,7 @@
 
 #include "labs/catalogue/LabQueries.h"
 #include "labs/console/LabDatabase.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 
 namespace vornpro {
@@ -376,7 +376,10 @@ Error ConsoleEngine::MatchCommand(qint16 sublabKey)
     if (!reader.ok())
         return reader.error();
     Error failure;
-    const Error scanError = reader.value()->scan(labqueries::Q7, [&](const LabRow &row) {
+    // The sublab's rows only; of those, the current instruction's are the only ones that can
+    // match.
+    const LabQuery commandRows(labqueries::Q7, {sublabKey}, {{0, sublabKey}, {7, instructionKey}});
+    const Error scanError = reader.value()->scan(commandRows, [&](const LabRow &row) {
         const bool matches = labNumber(field(row, 0)) == sublabKey
                 && lab.TypedCommand.compare(textField(row, 2), Qt::CaseInsensitive) == 0
                 && lab.PromptSuffix == promptOf(row, 4)
@@ -396,18 +399,18 @@ Error ConsoleEngine::MatchCommand(qint16 sublabKey)
                 lab.PromptHostName = words.at(1);
             }
             lab.PromptSuffix = textField(row, 5);
-            const Result<qint16> commandKey = labKey(field(row, 6));
-            if (!commandKey.ok()) {
-                failure = commandKey.error();
+            const Result<qint16> key = commandKey(field(row, 6), textField(row, 2));
+            if (!key.ok()) {
+                failure = key.error();
                 return false;
             }
-            const Result<qint16> remaining = RecordSublabCommand(commandKey.value());
+            const Result<qint16> remaining = RecordSublabCommand(key.value());
             if (!remaining.ok()) {
                 failure = remaining.error();
                 return false;
             }
             lab.LabComplete = false;
-            const qint16 slot = RecordInstructionCommand(commandKey.value());
+            const qint16 slot = RecordInstructionCommand(key.value());
             if (slot >= lab.InstructionExecutedCommands.size() - 1) {
                 failure = AdvanceInstruction();
                 if (failure.isError())
@@ -471,7 +474,8 @@ Error ConsoleEngine::AdvanceInstruction()
                 || lab.CurrentInstructionNumber >= lab.InstructionIndexes.size())
             return {};
         const qint16 nextKey = lab.InstructionIndexes.at(lab.CurrentInstructionNumber);
-        const Error error = reader.value()->scan(labqueries::Q8, [&](const LabRow &row) {
+        const LabQuery instructionRows(labqueries::Q8, {SublabIndex}, {{2, nextKey}});
+        const Error error = reader.value()->scan(instructionRows, [&](const LabRow &row) {
             if (labNumber(field(row, 2)) != nextKey)
                 return true;
             if (count == 0) {

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
+
+#include <utility>
 
 namespace vornpro {
 
@@ -100,6 +103,10 @@ void ConsoleTextBox::showText(const ConsoleText &text, int firstChangedLine)
     caret.setPosition(doc->findBlockByNumber(text.caretLine()).position() + text.caretColumn());
     setTextCursor(caret);
     ensureCursorVisible();
+    // The caret stands on one of the last two lines as a rule (on completion, the line above
+    // the last): the console then shows its end, the last line whole, as a terminal does.
+    if (text.caretLine() >= text.lineCount() - 2)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void ConsoleTextBox::keyPressEvent(QKeyEvent *event)
@@ -122,6 +129,7 @@ void ConsoleTextBox::inputMethodEvent(QInputMethodEvent *event)
 
 void ConsoleTextBox::mousePressEvent(QMouseEvent *event)
 {
+    m_releaseEndsDoubleClick = false;
     if (event->button() == Qt::RightButton)
         emit rightButtonPressed(event->globalPosition().toPoint());
     setFocus(Qt::MouseFocusReason);
@@ -130,15 +138,21 @@ void ConsoleTextBox::mousePressEvent(QMouseEvent *event)
 
 void ConsoleTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // A double click arrives as press, release, double click, release: its first release was
+    // the click, its last one is none.
+    const bool endsDoubleClick = std::exchange(m_releaseEndsDoubleClick, false);
+    if (event->button() == Qt::LeftButton && !endsDoubleClick
+            && rect().contains(event->position().toPoint()))
         emit clicked();
     event->accept();
 }
 
 void ConsoleTextBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_releaseEndsDoubleClick = true;
         emit doubleClicked();
+    }
     event->accept();
 }
 

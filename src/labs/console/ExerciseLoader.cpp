@@ -3,7 +3,7 @@
 #include "labs/catalogue/LabQueries.h"
 #include "labs/console/ConsoleEngine.h"
 #include "labs/console/LabDatabase.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "platform/Pictures.h"
 
@@ -165,7 +165,7 @@ Error ExerciseLoader::load(ConsoleView &view)
     // The commands of the first instruction.
     qint16 firstCount = 0;
     const qint16 firstKey = lab.InstructionIndexes.constFirst();
-    error = reader.scan(labqueries::Q5, [&](const LabRow &row) {
+    error = reader.scan(LabQuery(labqueries::Q5, {}, {{2, firstKey}}), [&](const LabRow &row) {
         if (labNumber(field(row, 2)) == firstKey)
             ++firstCount;
         return true;
@@ -206,13 +206,25 @@ Result<qint16> ExerciseLoader::cmndscount(qint16 sublabKey)
     if (!connection.ok())
         return connection.error();
     int count = 0;
-    const Error error = connection.value()->scan(labqueries::Q6, [&](const LabRow &row) {
-        if (labNumber(field(row, 0)) == sublabKey)
-            ++count;
+    Error badKey;
+    const LabQuery sublabCommands(labqueries::Q6, {}, {{0, sublabKey}});
+    const Error error = connection.value()->scan(sublabCommands, [&](const LabRow &row) {
+        if (labNumber(field(row, 0)) != sublabKey)
+            return true;
+        // A command that can never be counted would leave the lab without an end: refused
+        // here, before the learner starts.
+        const Result<qint16> key = commandKey(field(row, 6), textField(row, 2));
+        if (!key.ok()) {
+            badKey = key.error();
+            return false;
+        }
+        ++count;
         return true;
     });
     if (error.isError())
         return error;
+    if (badKey.isError())
+        return badKey;
     if (count > 32767)
         return Error {ErrorCode::Overflow, QStringLiteral("Overflow")};
     if (count == 0) {

@@ -1,14 +1,13 @@
 #include "labs/console/LabConsoleWindow.h"
 
-#include "labs/aids/LabAidWindows.h"
 #include "labs/catalogue/RunTimeErrorReport.h"
+#include "labs/console/ConsoleFont.h"
 #include "labs/console/ConsoleTextBox.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 
 #include <QBoxLayout>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -20,11 +19,20 @@ namespace vornpro {
 
 namespace {
 
-// The window's sizes come in twips; the screen has 15 of them to a pixel at 96 dpi.
+// Places come in twips; the screen has 15 of them to a pixel at 96 dpi.
 int px(int twips)
 {
     return twips / 15;
 }
+
+// The text boxes hold what the lab content puts in them without cutting a line: sizes in
+// characters and whole lines of the fonts actually used, not in twips of another system's fonts.
+constexpr int DescriptionColumns = 46;
+constexpr int DescriptionLines = 5;
+constexpr int InstructionColumns = 38; // bold characters of the current instruction
+constexpr int CurrentInstructionLines = 5;
+constexpr int ConsoleColumns = 80;
+constexpr int ConsoleLines = 26;
 
 QPlainTextEdit *readOnlyBox(const QString &name, QWidget *parent)
 {
@@ -58,11 +66,17 @@ QAction *menuEntry(QMenu *menu, const QString &name, const QString &text, bool e
     return action;
 }
 
+const QString scoreWindow = QStringLiteral("frmScore");
+const QString networkWindow = QStringLiteral("frmLabNetDgm");
+const QString answerWindow = QStringLiteral("frmShowAnswer");
+const QString flashCardWindow = QStringLiteral("frmFlashCard");
+
 } // namespace
 
-LabConsoleWindow::LabConsoleWindow(QWidget *parent)
+LabConsoleWindow::LabConsoleWindow(LabConsoleVariables &variables, QWidget *parent)
     : QWidget(parent,
             Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_variables(variables)
     , m_engine(labExercise(), m_database)
 {
     buildControls();
@@ -79,8 +93,8 @@ void LabConsoleWindow::buildControls()
     auto *descriptionCaption
             = label(QStringLiteral("Label5"), QStringLiteral("Lab Description:"), this);
     m_description = readOnlyBox(QStringLiteral("txtLabDes"), this);
-    m_description->setFixedSize(px(4100), px(1215));
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fitTextBox(m_description, DescriptionColumns, DescriptionLines);
 
     auto *line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
@@ -89,6 +103,12 @@ void LabConsoleWindow::buildControls()
 
     m_timeCaption = label(QStringLiteral("Label4"), QStringLiteral("Time remaining:"), this);
     m_time = label(QStringLiteral("lbltime"), QString(), this);
+    // Hidden on completion, they keep their place: the boxes below do not jump.
+    for (QLabel *clockLabel : {m_timeCaption, m_time}) {
+        QSizePolicy policy = clockLabel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        clockLabel->setSizePolicy(policy);
+    }
     m_showNetwork = button(QStringLiteral("cmdShowNetDgm"), QStringLiteral("Show &Network"),
             QStringLiteral("View the network diagram."), this);
     const QString answersTip = QStringLiteral("View lab answers.");
@@ -101,11 +121,11 @@ void LabConsoleWindow::buildControls()
     auto *currentCaption
             = label(QStringLiteral("Label3"), QStringLiteral("Current Instruction:"), this);
     m_currentInstruction = readOnlyBox(QStringLiteral("txtCurrentIns"), this);
-    m_currentInstruction->setFixedSize(px(3255), px(975));
     m_currentInstruction->setToolTip(QStringLiteral("Instruction to be executed"));
     QFont bold = m_currentInstruction->font();
     bold.setBold(true);
     m_currentInstruction->setFont(bold);
+    fitTextBox(m_currentInstruction, InstructionColumns, CurrentInstructionLines);
     QPalette darkBlue = m_currentInstruction->palette();
     darkBlue.setColor(QPalette::Text, QColor(0, 0, 0x80));
     // On white, so that the dark blue stays readable under a dark desktop theme.
@@ -117,7 +137,9 @@ void LabConsoleWindow::buildControls()
     instructionsCaption->setToolTip(QStringLiteral(
             "Given below are the step by step instruction for completion of this lab."));
     m_instructions = readOnlyBox(QStringLiteral("txtLabIns"), this);
-    m_instructions->setFixedSize(px(3255), px(4815));
+    // As wide as the current instruction, as tall as the column leaves room for.
+    m_instructions->setFixedWidth(m_currentInstruction->width());
+    m_instructions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_instructions->setToolTip(QStringLiteral("Lab Instruction"));
 
     auto *consoleCaption = label(QStringLiteral("Label1"), QStringLiteral("Router Console"), this);
@@ -128,10 +150,10 @@ void LabConsoleWindow::buildControls()
     m_console = new ConsoleTextBox(this);
     m_console->setObjectName(QStringLiteral("txtRC"));
     // A device console lines up its columns.
-    m_console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_console->setFixedSize(px(8295), px(6015));
+    m_console->setFont(consoleFont());
     m_console->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_console->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fitTextBox(m_console, ConsoleColumns, ConsoleLines);
     m_console->setToolTip(
             QStringLiteral("Please enter device commands one at time at the prompt."));
 
@@ -165,8 +187,7 @@ void LabConsoleWindow::buildControls()
     left->addWidget(currentCaption);
     left->addWidget(m_currentInstruction);
     left->addWidget(instructionsCaption);
-    left->addWidget(m_instructions);
-    left->addStretch();
+    left->addWidget(m_instructions, 1);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_showNetwork, m_showAnswer, m_flashCard, m_score})
@@ -222,7 +243,10 @@ bool LabConsoleWindow::loadExercise()
 
     m_view = ConsoleView {};
     ExerciseLoader loader(m_engine, m_database);
-    if (const Error error = loader.load(m_view); error.isError()) {
+    m_engine.SublabIndex = m_variables.SublabIndex;
+    const Error error = loader.load(m_view);
+    m_variables.SublabIndex = m_engine.SublabIndex;
+    if (error.isError()) {
         m_timer->stop();
         m_failed = true;
         showRunTimeErrorReport(error);
@@ -321,17 +345,17 @@ void LabConsoleWindow::popContextMenu(const QPoint &globalPosition)
 void LabConsoleWindow::showNetwork()
 {
     m_engine.prepareDeviceSwitch();
-    openAid(QStringLiteral("frmLabNetDgm"), {});
+    openAid(networkWindow, {});
 }
 
 void LabConsoleWindow::showAnswer()
 {
-    openAid(QStringLiteral("frmShowAnswer"), {1450, 1500});
+    openAid(answerWindow, {1450, 1500});
 }
 
 void LabConsoleWindow::showFlashCard()
 {
-    openAid(QStringLiteral("frmFlashCard"), {2500, 2300});
+    openAid(flashCardWindow, {2500, 2300});
 }
 
 void LabConsoleWindow::openAid(const QString &name, const QPoint &twipsPosition)
@@ -350,7 +374,9 @@ void LabConsoleWindow::openAid(const QString &name, const QPoint &twipsPosition)
 
 void LabConsoleWindow::scoreExit()
 {
-    showLabScore(manager());
+    // A score window of an earlier exercise goes first: the score shown is this exercise's.
+    manager().close(scoreWindow);
+    manager().show(scoreWindow);
     manager().close(windowName());
 }
 
@@ -364,6 +390,9 @@ void LabConsoleWindow::fail(const Error &error)
 void LabConsoleWindow::unload()
 {
     m_timer->stop();
+    // The aids belong to this console's exercise and go with it.
+    for (const QString &aid : {networkWindow, answerWindow, flashCardWindow})
+        manager().close(aid);
 }
 
 } // namespace vornpro

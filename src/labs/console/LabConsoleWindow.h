@@ -1,7 +1,7 @@
 #pragma once
 
-#include "labs/aids/ConsoleLink.h"
 #include "labs/console/ConsoleEngine.h"
+#include "labs/console/ConsoleLink.h"
 #include "labs/console/ExerciseLoader.h"
 #include "labs/console/LabClock.h"
 #include "labs/console/LabDatabase.h"
@@ -19,6 +19,13 @@ namespace vornpro {
 
 class ConsoleTextBox;
 
+// The console window's own variables: like the window's fields they survive its close, and the
+// next loading starts from them.
+struct LabConsoleVariables
+{
+    qint16 SublabIndex = 0;
+};
+
 // frmLabPractise: the router console of one sublab. It loads the exercise, forwards the
 // console's keys and clicks to the engine and shows its text, runs the 20-minute clock and
 // opens the lab aids and the score. Any failure is reported and closes the window.
@@ -28,7 +35,7 @@ class LabConsoleWindow : public QWidget, public ManagedWindow, public ConsoleLin
     Q_DISABLE_COPY_MOVE(LabConsoleWindow)
 
 public:
-    explicit LabConsoleWindow(QWidget *parent = nullptr);
+    explicit LabConsoleWindow(LabConsoleVariables &variables, QWidget *parent = nullptr);
     ~LabConsoleWindow() override;
 
     // The load steps; false after a failure, which has been reported.
@@ -64,6 +71,7 @@ private:
     void openAid(const QString &name, const QPoint &twipsPosition);
     void fail(const Error &error);
 
+    LabConsoleVariables &m_variables;
     OdbcLabDatabase m_database;
     ConsoleEngine m_engine;
     LabClock m_clock;

@@ -7,8 +7,9 @@ namespace vornpro {
 
 void registerLabConsoleWindows(WindowManager &manager)
 {
-    manager.registerWindow(QStringLiteral("frmLabPractise"), [](WindowManager &) -> QWidget * {
-        auto *window = new LabConsoleWindow;
+    const QString name = QStringLiteral("frmLabPractise");
+    manager.registerWindow(name, [name](WindowManager &m) -> QWidget * {
+        auto *window = new LabConsoleWindow(m.variables<LabConsoleVariables>(name));
         // A failed loading has shown its report; the window closes before it is ever shown.
         if (!window->loadExercise()) {
             delete window;
@@ -16,14 +17,6 @@ void registerLabConsoleWindows(WindowManager &manager)
         }
         return window;
     });
-}
-
-QWidget *showLabConsole(WindowManager &manager)
-{
-    for (const char *aid : {"frmLabNetDgm", "frmShowAnswer", "frmFlashCard"})
-        manager.close(QString::fromLatin1(aid));
-    manager.close(QStringLiteral("frmLabPractise"));
-    return manager.show(QStringLiteral("frmLabPractise"));
 }
 
 } // namespace vornpro

@@ -11,9 +11,9 @@ public:
         : m_connection(std::move(connection))
     {
     }
-    Error scan(const QString &sqlText, const LabRowVisitor &visit) override
+    Error scan(const LabQuery &query, const LabRowVisitor &visit) override
     {
-        return m_connection->scan(sqlText, visit);
+        return m_connection->scan(query, visit);
     }
 
 private:

@@ -10,13 +10,14 @@ namespace vornpro {
 
 using LabRowVisitor = std::function<bool(const LabRow &)>;
 
-// One operation's connection to the lab database: queries by their catalogue text, rows by
-// position, first to last; the visitor returns false to end a scan early.
+// One operation's connection to the lab database: queries by their catalogue text (with their
+// parameters and the keys the reader's rows carry), rows by position, first to last; the
+// visitor returns false to end a scan early.
 class LabReader
 {
 public:
     virtual ~LabReader() = default;
-    virtual Error scan(const QString &sqlText, const LabRowVisitor &visit) = 0;
+    virtual Error scan(const LabQuery &query, const LabRowVisitor &visit) = 0;
 };
 
 // Where the console's readers connect. Every operation connects anew and lets go before it

@@ -2,7 +2,7 @@
 #include "labs/aids/FlashCard.h"
 #include "labs/aids/LabAnswers.h"
 #include "labs/aids/LabMark.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 
 #include <QtTest>
 
@@ -188,18 +188,19 @@ private Q_SLOTS:
                 << upEnd << "R2"
                 << "R2"
                 << ">" << true << true;
-        QTest::newRow("S2 before the first Enter")
-                << "*S2"
-                << "*S2"
-                << "S2"
-                << "#" << true << menuText << switched << "S2>" << QList<ConsoleKey> {ConsoleKey::End} << "S2"
-                << "S2"
-                << ">" << false << false;
+        QTest::newRow("S2 before the first Enter") << "*S2"
+                                                   << "*S2"
+                                                   << "S2"
+                                                   << "#" << true << menuText << switched << "S2>"
+                                                   << QList<ConsoleKey> {ConsoleKey::End} << "S2"
+                                                   << "S2"
+                                                   << ">" << false << false;
         QTest::newRow("router before the first Enter leaves the text")
                 << "*R2"
                 << "*R2"
                 << "R2"
-                << "#" << true << "press enter to begin" << switched << "-" << QList<ConsoleKey> {} << "R2"
+                << "#" << true << "press enter to begin" << switched << "-" << QList<ConsoleKey> {}
+                << "R2"
                 << "R2"
                 << "#" << false << true;
         QTest::newRow("typed text with an earlier marked choice")

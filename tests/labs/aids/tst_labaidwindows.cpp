@@ -1,8 +1,9 @@
-#include "labs/aids/ConsoleLink.h"
+#include "labs/aids/DeviceSwitch.h"
 #include "labs/aids/FlashCard.h"
 #include "labs/aids/LabAidWindows.h"
 #include "labs/aids/LabAnswers.h"
-#include "labs/console/LabExercise.h"
+#include "labs/console/ConsoleLink.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -378,6 +381,61 @@ private Q_SLOTS:
         QVERIFY(Dialogs::shown().isEmpty());
     }
 
+    void typedDeviceIsNoChoice_data()
+    {
+        QTest::addColumn<bool>("pressEnter");
+        QTest::newRow("typed, then Select & Exit") << false;
+        QTest::newRow("typed, Enter, then Select & Exit") << true;
+    }
+
+    // Once the list has been opened, the edit field completes "*" to the marked device; what is
+    // typed there is still no choice: only the list's entries move the console.
+    void typedDeviceIsNoChoice()
+    {
+        QFETCH(bool, pressEnter);
+        LabExercise &lab = labExercise();
+        lab.InstructionDevice = QStringLiteral("R2");
+        ConsoleDouble *console = openConsole(QStringLiteral("R1>\r\n"));
+        QWidget *window = m_manager->show("frmLabNetDgm");
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *combo = control<QComboBox>("frmLabNetDgm", "Combo1");
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "*");
+        QCOMPARE(combo->currentText(), QStringLiteral("*R2"));
+        if (pressEnter)
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        click("frmLabNetDgm", "Command1");
+
+        QCOMPARE(lab.ConsoleDevice, QStringLiteral("R1"));
+        QCOMPARE(lab.PromptHostName, QStringLiteral("R1"));
+        QCOMPARE(console->text, QStringLiteral("R1>\r\n"));
+        QVERIFY(console->keys.isEmpty());
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().first().text, deviceswitch::wrongDeviceMessage);
+
+        // A choice from the list still counts, by mouse or by keyboard.
+        if (pressEnter) {
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(!combo->view()->isVisible());
+        } else {
+            chooseDevice("*R2");
+        }
+        QCOMPARE(lab.ConsoleDevice, QStringLiteral("*R2"));
+        click("frmLabNetDgm", "Command1");
+        QVERIFY(!m_manager->find("frmLabNetDgm"));
+        QCOMPARE(console->text, QStringLiteral("R1>\r\nR2>\r\n"));
+    }
+
     void closeBoxGivesTheConsoleBackWithoutSwitching()
     {
         labExercise().InstructionDevice = QStringLiteral("R2");
@@ -419,6 +477,13 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().text.startsWith(what + " cannot be shown"));
+        // The warning names the missing file.
+        QVERIFY2(Dialogs::shown().first().text.contains(
+                         QStringLiteral(
+                                 "The lab database \"%1\" of the data source \"%2\" is missing")
+                                 .arg(m_folder->filePath("absent/commandsbackup_vorn.mdb"),
+                                         missingDataSource)),
+                qPrintable(Dialogs::shown().first().text));
         QVERIFY(!Dialogs::shown().first().text.contains("PWD"));
         if (staysOpen) {
             QVERIFY(m_manager->find(window));
@@ -563,6 +628,47 @@ private Q_SLOTS:
             click(window, "Command1");
         QVERIFY(!m_manager->find(window));
         expectConsoleGivenBack();
+    }
+
+    // The texts of commands show in the console's fixed-pitch font, and the fixed windows hold
+    // their content whole: a card of 15 lines of 81 characters (the shipped cards' largest), an
+    // answer line of 78 characters, the score's labels.
+    void fixedWindowsHoldTheirContent()
+    {
+        QString card;
+        for (int line = 0; line < 15; ++line)
+            card += (line ? QStringLiteral("' || char(13) || char(10) || '") : QString())
+                    + QString(81, QLatin1Char('a' + line));
+        QVERIFY(test::runStatements(m_folder->filePath("commandsbackup_vorn.mdb"),
+                {QStringLiteral("INSERT INTO sublab VALUES (7, 'Big card', 'nill', 1, '%1', "
+                                "'Columns', '')")
+                                .arg(card)}));
+        labExercise().CurrentSublabName = QStringLiteral("Big card");
+        openConsole();
+        m_manager->show("frmFlashCard");
+        auto *text = control<QTextEdit>("frmFlashCard", "rtfData");
+        QCOMPARE(text->toPlainText().count(QLatin1Char('\n')), 14);
+        QVERIFY(QFontInfo(text->font()).fixedPitch());
+        QCOMPARE(text->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(text->document()->lineCount(), 15); // no line wrapped
+        m_manager->close("frmFlashCard");
+
+        labExercise().CurrentSublabName = QStringLiteral("Two routers");
+        openConsole();
+        m_manager->show("frmShowAnswer");
+        auto *answer = control<QPlainTextEdit>("frmShowAnswer", "Text1");
+        QVERIFY(QFontInfo(answer->font()).fixedPitch());
+        answer->setPlainText(QString(78, QLatin1Char('x')));
+        QCOMPARE(answer->horizontalScrollBar()->maximum(), 0);
+        m_manager->close("frmShowAnswer");
+
+        QWidget *score = m_manager->show("frmScore");
+        for (QLabel *label : score->findChildren<QLabel *>()) {
+            QVERIFY2(label->width() >= label->sizeHint().width()
+                            && label->height() >= label->sizeHint().height(),
+                    qPrintable(label->objectName()));
+            QVERIFY(score->rect().contains(QRect(label->mapTo(score, QPoint()), label->size())));
+        }
     }
 
     // Flash card
@@ -710,7 +816,7 @@ private Q_SLOTS:
         LabExercise &lab = labExercise();
         lab.CompletedInstructionCount = 2;
         lab.InstructionUpperBound = 2;
-        QWidget *window = showLabScore(*m_manager);
+        QWidget *window = m_manager->show("frmScore");
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Two routers"));
         QCOMPARE(control<QLabel>("frmScore", "Label1")->text(), QStringLiteral("Score"));
@@ -738,7 +844,7 @@ private Q_SLOTS:
             simulator = m_manager->load("frmMain");
             simulator->hide();
         }
-        QWidget *score = showLabScore(*m_manager);
+        QWidget *score = m_manager->show("frmScore");
         QVERIFY(!m_manager->isVisible("frmMain"));
         if (byCloseBox)
             score->close();
@@ -748,22 +854,6 @@ private Q_SLOTS:
         QVERIFY(m_manager->isVisible("frmMain"));
         if (simulatorOpen)
             QCOMPARE(m_manager->find("frmMain"), simulator);
-    }
-
-    void scoreExitWithAnEarlierScoreOpenShowsTheNewMark()
-    {
-        LabExercise &lab = labExercise();
-        lab.CompletedInstructionCount = 1;
-        lab.InstructionUpperBound = 2;
-        QWidget *first = showLabScore(*m_manager);
-        QCOMPARE(control<QLabel>("frmScore", "Label3")->text(), QStringLiteral("3.3  "));
-
-        lab.CurrentSublabName = QStringLiteral("Switch first");
-        lab.CompletedInstructionCount = 3;
-        QWidget *second = showLabScore(*m_manager);
-        QCOMPARE(second, first);
-        QCOMPARE(second->windowTitle(), QStringLiteral("Switch first"));
-        QCOMPARE(control<QLabel>("frmScore", "Label3")->text(), QStringLiteral("10  "));
     }
 };
 

@@ -3,9 +3,11 @@
 #include "labs/catalogue/LabDataSource.h"
 #include "labs/catalogue/LabQueries.h"
 #include "labs/catalogue/OdbcReader.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTest>
@@ -14,6 +16,8 @@
 
 using namespace vornpro;
 using namespace vornpro::test;
+
+Q_DECLARE_METATYPE(vornpro::LabQuery)
 
 namespace {
 
@@ -63,7 +67,8 @@ private slots:
     void scanStopsWhenTheVisitorSaysSo();
     void nothingStaysOpenAfterAnOperation();
     void unknownDataSourceFails();
-    void missingFileFailsAndIsNotCreated();
+    void missingDatabaseIsNamedAndNotCreated_data();
+    void missingDatabaseIsNamedAndNotCreated();
     void passwordCannotAddConnectionAttributes();
     void wrongColumnFailsTheQuery();
     void labKeyIsSixteenBit_data();
@@ -87,54 +92,69 @@ void TestLabConnection::cleanupTestCase()
 
 void TestLabConnection::queriesReturnRowsInOrder_data()
 {
-    QTest::addColumn<QString>("sql");
+    QTest::addColumn<LabQuery>("query");
     QTest::addColumn<QList<int>>("positions");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("anyOrder");
 
-    QTest::newRow("Q1 lab menus") << labqueries::Q1 << QList<int> {0, 1, 2, 3}
+    QTest::newRow("Q1 lab menus") << LabQuery(labqueries::Q1) << QList<int> {0, 1, 2, 3}
                                   << QStringList {"1|Lab One|10|Alpha", "2|Lab Two|20|Beta"}
                                   << false;
     QTest::newRow("Q2 sublabs, stored order")
-            << labqueries::Q2 << QList<int> {0, 1, 2, 4, 5}
+            << LabQuery(labqueries::Q2) << QList<int> {0, 1, 2, 4, 5}
             << QStringList {"20|Beta|nets/beta.png|Beta text|Beta card", "10|Alpha|nill|nill|nill"}
             << false;
     QTest::newRow("Q3 instructions")
-            << labqueries::Q3 << QList<int> {1, 2, 4, 5}
+            << LabQuery(labqueries::Q3) << QList<int> {1, 2, 4, 5}
             << QStringList {"Alpha|Alpha first|S1|First", "Beta|Beta first|R2|Second",
                        "Alpha|Alpha second|R1|First"}
             << false;
     QTest::newRow("Q4 instruction indexes")
-            << labqueries::Q4 << QList<int> {1, 3} << QStringList {"Alpha|2", "Beta|5", "Alpha|7"}
-            << false;
+            << LabQuery(labqueries::Q4) << QList<int> {1, 3}
+            << QStringList {"Alpha|2", "Beta|5", "Alpha|7"} << false;
     QTest::newRow("Q5 commands of instructions")
-            << labqueries::Q5 << QList<int> {1, 2} << QStringList {"1|2", "3|7", "8|2", "9|5"}
-            << false;
+            << LabQuery(labqueries::Q5) << QList<int> {1, 2}
+            << QStringList {"1|2", "3|7", "8|2", "9|5"} << false;
     QTest::newRow("Q6 commands of sublabs, unordered")
-            << labqueries::Q6 << QList<int> {0, 6} << QStringList {"10|1", "10|3", "10|8", "20|9"}
-            << true;
-    QTest::newRow("Q7 command matching")
-            << labqueries::Q7 << QList<int> {0, 2, 3, 4, 5, 6, 7, 8}
+            << LabQuery(labqueries::Q6) << QList<int> {0, 6}
+            << QStringList {"10|1", "10|3", "10|8", "20|9"} << true;
+    QTest::newRow("Q7 command matching, sublab 10")
+            << LabQuery(labqueries::Q7, {10}, {}) << QList<int> {0, 2, 3, 4, 5, 6, 7, 8}
             << QStringList {"10|enable|nill|>|#|1|2|S1", "10|conf t|nill|#|(config)#|3|7|R1",
-                       "10|hostname X|ok|(config)#|(config)#|8|2|S1", "20|show run|nill|#|#|9|5|R2"}
+                       "10|hostname X|ok|(config)#|(config)#|8|2|S1"}
             << false;
-    QTest::newRow("Q8 next instruction")
-            << labqueries::Q8 << QList<int> {2, 3, 4, 5}
+    QTest::newRow("Q7 command matching, sublab 20")
+            << LabQuery(labqueries::Q7, {20}, {}) << QList<int> {0, 2, 6, 7}
+            << QStringList {"20|show run|9|5"} << false;
+    QTest::newRow("Q7, rows of instruction 2 only")
+            << LabQuery(labqueries::Q7, {10}, {{0, 10}, {7, 2}}) << QList<int> {2, 6}
+            << QStringList {"enable|1", "hostname X|8"} << false;
+    QTest::newRow("Q8 next instruction, sublab 10")
+            << LabQuery(labqueries::Q8, {10}, {}) << QList<int> {2, 3, 4, 5}
             << QStringList {"2|Alpha first|S1|>", "7|Alpha second|R1|#",
-                       "2|Alpha first|S1|(config)#", "5|Beta first|R2|#"}
+                       "2|Alpha first|S1|(config)#"}
             << false;
+    QTest::newRow("Q8, rows of instruction 7 only")
+            << LabQuery(labqueries::Q8, {10}, {{2, 7}}) << QList<int> {2, 3}
+            << QStringList {"7|Alpha second"} << false;
+    QTest::newRow("Q8 next instruction, sublab 20")
+            << LabQuery(labqueries::Q8, {20}, {}) << QList<int> {2, 3, 4, 5}
+            << QStringList {"5|Beta first|R2|#"} << false;
+    QTest::newRow("a key on a text column leaves the rows to the reader")
+            << LabQuery(labqueries::Q2, {}, {{1, 5}}) << QList<int> {1}
+            << QStringList {"Beta", "Alpha"} << false;
     QTest::newRow("Q9 instructions, stored order")
-            << labqueries::Q9 << QList<int> {0, 2, 5}
+            << LabQuery(labqueries::Q9) << QList<int> {0, 2, 5}
             << QStringList {"5|20|R2", "7|10|R1", "2|10|S1"} << false;
     QTest::newRow("Q10 commands by index")
-            << labqueries::Q10 << QList<int> {1, 3, 6}
+            << LabQuery(labqueries::Q10) << QList<int> {1, 3, 6}
             << QStringList {"enable|>|2", "conf t|#|7", "hostname X|(config)#|2", "show run|#|5"}
             << false;
 }
 
 void TestLabConnection::queriesReturnRowsInOrder()
 {
-    QFETCH(QString, sql);
+    QFETCH(LabQuery, query);
     QFETCH(QList<int>, positions);
     QFETCH(QStringList, expected);
     QFETCH(bool, anyOrder);
@@ -142,7 +162,7 @@ void TestLabConnection::queriesReturnRowsInOrder()
     LabConnection connection;
     QVERIFY2(connection.isOpen(), qPrintable(connection.error().description));
     QStringList rows;
-    const Error error = connection.scan(sql, [&](const LabRow &row) {
+    const Error error = connection.scan(query, [&](const LabRow &row) {
         QStringList fields;
         for (int p : positions)
             fields << row.value(p).toString();
@@ -161,6 +181,20 @@ void TestLabConnection::queryTextsKeepTheirBlanks()
         QVERIFY(q.startsWith(QLatin1String(" SELECT")) && q.endsWith(QLatin1String("index ")));
     QVERIFY(labqueries::Q5.startsWith(QLatin1String(" SELECT")));
     QVERIFY(labqueries::Q7.endsWith(QLatin1String("comrestble.index ")));
+    // Q7 and Q8 carry the sublab's index before their ORDER BY; every other word stays.
+    QCOMPARE(QString(labqueries::Q7).replace(QLatin1String(" WHERE sublab.index = ?"), QString()),
+            QStringLiteral("SELECT sublab.index, sublab.sublabnane, comrestble.command, "
+                           "comrestble.response, comrestble.comprompt, comrestble.resprompt, "
+                           "comrestble.index, instructions.index, instructions.device FROM "
+                           "(sublab INNER JOIN instructions ON sublab.index = instructions.ref) "
+                           "INNER JOIN comrestble ON instructions.index = comrestble.ref1 order "
+                           "by comrestble.index "));
+    QCOMPARE(QString(labqueries::Q8)
+                     .replace(QLatin1String(" WHERE instructions.ref = ?"), QString()),
+            QStringLiteral("SELECT instructions.index,comrestble.index, comrestble.ref1,"
+                           "instructions.instruction,instructions.device,comrestble.comprompt "
+                           "FROM instructions INNER JOIN comrestble ON instructions.index = "
+                           "comrestble.ref1 order by comrestble.index"));
     QCOMPARE(labqueries::Q10, QStringLiteral("select * from comrestble ORDER BY index"));
 }
 
@@ -219,10 +253,34 @@ void TestLabConnection::unknownDataSourceFails()
             ErrorCode::DataSourceFailed);
 }
 
-void TestLabConnection::missingFileFailsAndIsNotCreated()
+void TestLabConnection::missingDatabaseIsNamedAndNotCreated_data()
 {
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("no file") << false << "is missing";
+    QTest::newRow("a folder of its name") << true << "is a folder, not a file";
+}
+
+// The driver only says that it cannot connect; the report names the file and what is wrong
+// with it, and nothing is created in its place.
+void TestLabConnection::missingDatabaseIsNamedAndNotCreated()
+{
+    QFETCH(bool, folderInItsPlace);
+    QFETCH(QString, saying);
     TemporaryWorkingFolder empty;
-    registerLabDataSource(empty.path());
+    const QString database = empty.filePath(labDatabaseFileName());
+    if (folderInItsPlace)
+        QVERIFY(QDir().mkdir(database));
+    const auto contents = [&] {
+        QStringList names;
+        QDirIterator it(empty.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next();
+        return names;
+    };
+    const QStringList before = contents();
+    QVERIFY(!registerLabDataSource(empty.path()).isError());
     Error error;
     {
         LabConnection connection;
@@ -230,10 +288,12 @@ void TestLabConnection::missingFileFailsAndIsNotCreated()
                 ? connection.scan(labqueries::Q1, [](const LabRow &) { return true; })
                 : connection.error();
     }
-    registerLabDataSource(m_folder->path());
-    QCOMPARE(error.code, ErrorCode::DataSourceFailed);
-    QVERIFY(!QFile::exists(empty.filePath(labDatabaseFileName())));
-    QVERIFY(!QFile::exists(empty.filePath(QStringLiteral("commandsbackup"))));
+    QVERIFY(!registerLabDataSource(m_folder->path()).isError());
+    QCOMPARE(error.code, ErrorCode::DatabaseFileNotFound);
+    QCOMPARE(error.description,
+            QStringLiteral("The lab database \"%1\" of the data source \"rlab5\" %2")
+                    .arg(database, saying));
+    QCOMPARE(contents(), before);
 }
 
 void TestLabConnection::passwordCannotAddConnectionAttributes()

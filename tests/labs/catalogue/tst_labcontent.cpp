@@ -83,6 +83,7 @@ private slots:
     void checkFindsWhatMakesTheProgramFail();
     void databaseKeepsTheFixedPositionsAndRoundTrips();
     void readingReportsColumnsOutOfPlace();
+    void keysAreIntegersAndJoinsAreIndexed();
     void toolBuildsAndChecks();
 
 private:
@@ -256,6 +257,34 @@ void TestLabContent::databaseKeepsTheFixedPositionsAndRoundTrips()
             QStringLiteral("Switch ready\r\ndone"));
     QCOMPARE(sublab.instructions[1].device, QStringLiteral("S1"));
     QCOMPARE(checkLabContent(back).size(), checkLabContent(content).size());
+}
+
+// The console reads one sublab's rows by the sublab's and the instruction's keys.
+void TestLabContent::keysAreIntegersAndJoinsAreIndexed()
+{
+    TemporaryWorkingFolder folder;
+    const QString file = folder.filePath(QStringLiteral("labs.mdb"));
+    QCOMPARE(writeLabDatabase(parsed(QString::fromUtf8(sampleSource)), file), QString());
+    for (const char *table : {"labs", "sublab", "instructions", "comrestble"})
+        QCOMPARE(queryValue(file,
+                         QStringLiteral("SELECT group_concat(DISTINCT typeof([index])) FROM %1")
+                                 .arg(QLatin1String(table)))
+                         .toString(),
+                QStringLiteral("integer"));
+    QCOMPARE(queryValue(file,
+                     QStringLiteral(
+                             "SELECT type FROM pragma_table_info('labs') WHERE name = 'index'"))
+                     .toString(),
+            QStringLiteral("INTEGER"));
+    const auto indexedColumns = [&](const char *table) {
+        return queryValue(file,
+                QStringLiteral("SELECT group_concat(ii.name) FROM pragma_index_list('%1') il, "
+                               "pragma_index_info(il.name) ii")
+                        .arg(QLatin1String(table)))
+                .toString();
+    };
+    QCOMPARE(indexedColumns("instructions"), QStringLiteral("ref"));
+    QCOMPARE(indexedColumns("comrestble"), QStringLiteral("ref1"));
 }
 
 void TestLabContent::readingReportsColumnsOutOfPlace()

@@ -4,7 +4,7 @@
 #include "labs/catalogue/LabMenus.h"
 #include "labs/catalogue/RunTimeErrorReport.h"
 #include "labs/catalogue/SimulatorWindow.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramLifetime.h"
 #include "shell/StartUp.h"
@@ -68,7 +68,8 @@ private slots:
     void menusFollowTheDatabase();
     void failureShowsTheReportAndEndsTheProgram_data();
     void failureShowsTheReportAndEndsTheProgram();
-    void missingDataSourceShowsTheReport();
+    void unwritableDataSourceFileShowsTheReport_data();
+    void unwritableDataSourceFileShowsTheReport();
     void reportTextIsComposedOnceAndHidesThePassword();
     void sublabItemOpensTheConsole();
     void sublabItemWithoutConsoleDoesNothingElse();
@@ -104,9 +105,19 @@ void TestSimulatorWindow::cleanup()
     m_folder.reset();
 }
 
+// Lines "#text: <statement>" of the source (comments to the content tool) are run on the
+// database once it is built.
 QWidget *TestSimulatorWindow::openSimulator(const QString &source)
 {
     if (!writeLabFixture(m_folder->path(), source))
+        return nullptr;
+    QStringList statements;
+    for (const QString &line : source.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("#text: ")))
+            statements << line.mid(7);
+    }
+    if (!statements.isEmpty()
+            && !runStatements(m_folder->filePath(labDatabaseFileName()), statements))
         return nullptr;
     return m_manager->show(frmMain);
 }
@@ -157,9 +168,17 @@ void TestSimulatorWindow::menusFollowTheDatabase_data()
                                     << "mnuex; mnuexit";
     QTest::newRow("labs without sublabs") << "lab 1: One\nlab 2: Two\n"
                                           << "mnuex; mnuexit";
-    QTest::newRow("labs 11, 0 and 01 not shown")
+    QTest::newRow("labs 11 and 0 not shown")
             << "lab 11: Eleven\nsublab 1: A\nlab 0: Zero\nsublab 2: B\n"
-               "lab 01: Text one\nsublab 3: C\nlab 4: Four\nsublab 5: D\n"
+               "lab 4: Four\nsublab 5: D\n"
+            << "mnuMainLab4 Four[mnulab4(5) D]; mnuex; mnuexit";
+    // A lab number kept as the text 01, as a database with a text column can hold it.
+    QTest::newRow("lab 01 as text not shown")
+            << "lab 1: Text one\nsublab 3: C\nlab 4: Four\nsublab 5: D\n"
+               "#text: ALTER TABLE labs RENAME TO numbered\n"
+               "#text: CREATE TABLE labs ([index] TEXT, labname TEXT)\n"
+               "#text: INSERT INTO labs SELECT CASE [index] WHEN 1 THEN '01' ELSE [index] END, "
+               "labname FROM numbered\n"
             << "mnuMainLab4 Four[mnulab4(5) D]; mnuex; mnuexit";
     QTest::newRow("indexes 7, 3, 12 listed 3, 7, 12")
             << "lab 2: Two\nsublab 7: Seven\nsublab 3: Three\nsublab 12: Twelve\n"
@@ -192,8 +211,9 @@ void TestSimulatorWindow::failureShowsTheReportAndEndsTheProgram_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("mentioned");
 
-    QTest::newRow("missing file") << QString() << QString() << ErrorCode::DataSourceFailed
-                                  << "rlab5";
+    QTest::newRow("missing file")
+            << QString() << QString() << ErrorCode::DatabaseFileNotFound
+            << "commandsbackup_vorn.mdb\" of the data source \"rlab5\" is missing";
     QTest::newRow("wrong column") << "lab 1: One\nsublab 1: A\n"
                                   << "ALTER TABLE labs RENAME COLUMN labname TO title"
                                   << ErrorCode::DataSourceFailed << "labname";
@@ -236,22 +256,50 @@ void TestSimulatorWindow::failureShowsTheReportAndEndsTheProgram()
     QCOMPARE(QFile::exists(database), !source.isNull());
 }
 
-void TestSimulatorWindow::missingDataSourceShowsTheReport()
+void TestSimulatorWindow::unwritableDataSourceFileShowsTheReport_data()
 {
-    // A user data-source file that cannot be written: the registration fails unnoticed and
-    // the data source is missing when load_labs connects.
+    QTest::addColumn<bool>("otherCopy");
+    QTest::newRow("a folder in the file's place") << false;
+    QTest::newRow("read-only, holding another copy's data source") << true;
+}
+
+// The data source cannot be registered: the load fails naming the file, and never lists the
+// labs of another copy's database that an old entry still points at.
+void TestSimulatorWindow::unwritableDataSourceFileShowsTheReport()
+{
+    QFETCH(bool, otherCopy);
     QVERIFY(writeLabFixture(m_folder->path(), QStringLiteral("lab 1: One\nsublab 1: A\n")));
+    TemporaryWorkingFolder other;
+    QVERIFY(writeLabFixture(other.path(), QStringLiteral("lab 3: Other copy\nsublab 9: B\n")));
     const QString odbcFile = QString::fromLocal8Bit(qgetenv("ODBCINI"));
     QFile::remove(odbcFile);
-    QVERIFY(QDir().mkdir(odbcFile));
+    if (otherCopy) {
+        QFile file(odbcFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[rlab5]\nDriver=SQLite3\nDatabase=%1\nNoCreat=1\n")
+                           .arg(other.filePath(labDatabaseFileName()))
+                           .toUtf8());
+        file.close();
+        QVERIFY(QFile::setPermissions(odbcFile, QFile::ReadOwner | QFile::ReadGroup));
+    } else {
+        QVERIFY(QDir().mkdir(odbcFile));
+    }
     QWidget *window = m_manager->show(frmMain);
-    QDir().rmdir(odbcFile);
+    if (otherCopy) {
+        QFile::setPermissions(odbcFile, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(odbcFile);
+    } else {
+        QDir().rmdir(odbcFile);
+    }
     QVERIFY(!window);
     QCOMPARE(m_endings, 1);
     QCOMPARE(Dialogs::shown().size(), 1);
-    QVERIFY2(Dialogs::shown().first().text.startsWith(
-                     QStringLiteral("Run Time Error %1\r\n").arg(ErrorCode::DataSourceFailed)),
-            qPrintable(Dialogs::shown().first().text));
+    const QString report = Dialogs::shown().first().text;
+    QVERIFY2(report.startsWith(
+                     QStringLiteral("Run Time Error %1\r\n").arg(ErrorCode::PermissionDenied)),
+            qPrintable(report));
+    QVERIFY2(report.contains(QLatin1Char('"') + odbcFile + QStringLiteral("\" cannot be written")),
+            qPrintable(report));
 }
 
 void TestSimulatorWindow::reportTextIsComposedOnceAndHidesThePassword()

@@ -37,6 +37,18 @@ QList<Row> byIndex(QList<Row> rows)
     return rows;
 }
 
+// As the ODBC reader passes rows over: a number other than the key's, or no value; a text goes
+// to the reader.
+bool keysHold(const LabQuery &query, const LabRow &row)
+{
+    for (const LabRowKey &key : query.keys) {
+        const QVariant value = row.value(key.position);
+        if (value.isNull() || (value.typeId() != QMetaType::QString && value != key.value))
+            return false;
+    }
+    return true;
+}
+
 class MemoryReader : public LabReader
 {
 public:
@@ -47,12 +59,12 @@ public:
         m_db.mostOpenAtOnce = std::max(m_db.mostOpenAtOnce, ++m_db.openNow);
     }
     ~MemoryReader() override { --m_db.openNow; }
-    Error scan(const QString &sqlText, const LabRowVisitor &visit) override
+    Error scan(const LabQuery &query, const LabRowVisitor &visit) override
     {
-        m_db.queriesSent << sqlText;
-        const QList<LabRow> rows = m_db.rows(sqlText);
+        m_db.queriesSent << query.sql;
+        const QList<LabRow> rows = m_db.rows(query);
         for (const LabRow &row : rows) {
-            if (!visit(row))
+            if (keysHold(query, row) && !visit(row))
                 break;
         }
         return {};
@@ -90,15 +102,14 @@ qlonglong LabContent::addCommand(qlonglong instruction, const QString &command,
 QStringList LabContent::sqlStatements() const
 {
     QStringList sql {
-            QStringLiteral("CREATE TABLE labs ([index] INTEGER PRIMARY KEY, labname TEXT)"),
-            QStringLiteral("CREATE TABLE sublab ([index] INTEGER PRIMARY KEY, sublabnane TEXT, "
+            QStringLiteral("CREATE TABLE labs ([index] INTEGER, labname TEXT)"),
+            QStringLiteral("CREATE TABLE sublab ([index] INTEGER, sublabnane TEXT, "
                            "netdiagram TEXT, ref INTEGER, cardtext TEXT, cardheading TEXT, "
                            "description TEXT)"),
+            QStringLiteral("CREATE TABLE instructions ([index] INTEGER, instruction TEXT, "
+                           "ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
             QStringLiteral(
-                    "CREATE TABLE instructions ([index] INTEGER PRIMARY KEY, instruction TEXT, "
-                    "ref INTEGER, flashcard TEXT, notes TEXT, device TEXT)"),
-            QStringLiteral(
-                    "CREATE TABLE comrestble ([index] INTEGER PRIMARY KEY, command TEXT, "
+                    "CREATE TABLE comrestble ([index] INTEGER, command TEXT, "
                     "response TEXT, comprompt TEXT, resprompt TEXT, notes TEXT, ref1 INTEGER)"),
             QStringLiteral("CREATE INDEX instructions_ref ON instructions (ref)"),
             QStringLiteral("CREATE INDEX comrestble_ref1 ON comrestble (ref1)"),
@@ -118,7 +129,10 @@ QStringList LabContent::sqlStatements() const
                         .arg(quoted(i.device));
     for (const Command &c : commands)
         sql << QStringLiteral("INSERT INTO comrestble VALUES (%1, %2, %3, %4, %5, '', %6)")
-                        .arg(c.index)
+                        .arg(!c.storedIndex ? QString::number(c.index)
+                                        : c.storedIndex->isNull()
+                                        ? QStringLiteral("NULL")
+                                        : quoted(c.storedIndex->toString()))
                         .arg(quoted(c.command), quoted(c.response), quoted(c.comprompt),
                                 quoted(c.resprompt))
                         .arg(c.instruction);
@@ -132,9 +146,14 @@ Result<std::unique_ptr<LabReader>> MemoryLabDatabase::connect()
     return std::unique_ptr<LabReader>(std::make_unique<MemoryReader>(*this));
 }
 
-QList<LabRow> MemoryLabDatabase::rows(const QString &sql) const
+QList<LabRow> MemoryLabDatabase::rows(const LabQuery &query) const
 {
     using namespace labqueries;
+    const QString &sql = query.sql;
+    // Q7 and Q8 take the sublab's index as their parameter.
+    const auto ofTheSublab = [&](qlonglong sublab) {
+        return query.parameters.isEmpty() || query.parameters.constFirst() == sublab;
+    };
     const LabContent &c = *m_content;
     const auto sublabOf = [&](qlonglong key) -> const LabContent::Sublab * {
         for (const LabContent::Sublab &s : c.sublabs)
@@ -171,15 +190,15 @@ QList<LabRow> MemoryLabDatabase::rows(const QString &sql) const
                 continue;
             const LabContent::Sublab *s = sublabOf(i->sublab);
             if (sql == Q5)
-                rows << LabRow {i->index, m.index, m.instruction};
-            else if (sql == Q8)
-                rows << LabRow {i->index, m.index, m.instruction, i->text, i->device, m.comprompt};
+                rows << LabRow {i->index, m.key(), m.instruction};
+            else if (sql == Q8 && ofTheSublab(i->sublab))
+                rows << LabRow {i->index, m.key(), m.instruction, i->text, i->device, m.comprompt};
             else if (s && sql == Q6)
                 rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt, m.resprompt,
-                        m.index};
-            else if (s && sql == Q7)
+                        m.key()};
+            else if (s && sql == Q7 && ofTheSublab(s->index))
                 rows << LabRow {s->index, s->name, m.command, m.response, m.comprompt, m.resprompt,
-                        m.index, i->index, i->device};
+                        m.key(), i->index, i->device};
         }
     }
     return rows;

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <optional>
 
 namespace vornpro::test {
 
@@ -36,6 +39,11 @@ struct LabContent
         QString comprompt;
         QString resprompt;
         qlonglong instruction = 0;
+        // The key as the row holds it, where that is no number: NULL or a text. Rows keep
+        // their place in key order by index.
+        std::optional<QVariant> storedIndex;
+
+        QVariant key() const { return storedIndex ? *storedIndex : QVariant(index); }
     };
 
     QList<Sublab> sublabs;
@@ -64,7 +72,7 @@ public:
     }
 
     Result<std::unique_ptr<LabReader>> connect() override;
-    QList<LabRow> rows(const QString &sqlText) const;
+    QList<LabRow> rows(const LabQuery &query) const;
 
     bool unreachable = false;
     int connections = 0;

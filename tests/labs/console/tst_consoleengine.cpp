@@ -6,7 +6,7 @@
 #include "labs/console/ConsoleEngine.h"
 #include "labs/console/ExerciseLoader.h"
 #include "labs/console/LabClock.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "support/TestSupport.h"
 
@@ -126,6 +126,7 @@ private slots:
     void devices();
     void loadingFailures_data();
     void loadingFailures();
+    void matchingRefusesAKeyThatCannotBeCounted();
 
     void firstEnterMatchesNothing();
     void arrowKeysComeBackToThePrompt_data();
@@ -440,6 +441,10 @@ void ConsoleEngineTest::loadingFailures_data()
     QTest::newRow("logo missing") << "logo" << ErrorCode::FileNotFound;
     QTest::newRow("sublab key above 32767") << "sublab key" << ErrorCode::Overflow;
     QTest::newRow("instruction key above 32767") << "instruction key" << ErrorCode::Overflow;
+    QTest::newRow("command key above 32767") << "command key 40000" << ErrorCode::Overflow;
+    QTest::newRow("command key 0") << "command key 0" << ErrorCode::InvalidProcedureCall;
+    QTest::newRow("command key NULL") << "command key NULL" << ErrorCode::TypeMismatch;
+    QTest::newRow("command key text") << "command key text" << ErrorCode::TypeMismatch;
 }
 
 void ConsoleEngineTest::loadingFailures()
@@ -454,6 +459,14 @@ void ConsoleEngineTest::loadingFailures()
         c.lab.LogoPicturePath = m_dir.filePath(QStringLiteral("missing.gif"));
     else if (fault == QLatin1String("sublab key"))
         c.content.sublabs[0].index = 40000;
+    else if (fault == QLatin1String("command key 40000"))
+        c.content.commands[3].storedIndex = 40000;
+    else if (fault == QLatin1String("command key 0"))
+        c.content.commands[3].storedIndex = 0;
+    else if (fault == QLatin1String("command key NULL"))
+        c.content.commands[3].storedIndex = QVariant();
+    else if (fault == QLatin1String("command key text"))
+        c.content.commands[3].storedIndex = QStringLiteral("fourth");
     else
         c.content.instructions[1].index = 40000;
     if (fault == QLatin1String("sublab key"))
@@ -462,6 +475,22 @@ void ConsoleEngineTest::loadingFailures()
     if (fault == QLatin1String("instruction key"))
         c.content.commands[2].instruction = 40000;
     QCOMPARE(c.load(QStringLiteral("Routing")).code, code);
+}
+
+// The rows are read afresh at every Enter: a key that turned 0 after loading is reported by the
+// Enter that matches its command, not counted as done forever.
+void ConsoleEngineTest::matchingRefusesAKeyThatCannotBeCounted()
+{
+    Console c;
+    routingLab(c.content);
+    QVERIFY(!c.load(QStringLiteral("Routing")).isError());
+    QVERIFY(!c.enter().isError());
+    c.content.commands[0].storedIndex = 0;
+    const Error error = c.command(QStringLiteral("enable"));
+    QCOMPARE(error.code, ErrorCode::InvalidProcedureCall);
+    QVERIFY2(error.description.contains(QStringLiteral("\"enable\"")),
+            qPrintable(error.description));
+    QCOMPARE(c.lab.RemainingCommandCount, qint16(4));
 }
 
 void ConsoleEngineTest::firstEnterMatchesNothing()

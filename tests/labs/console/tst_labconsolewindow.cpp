@@ -2,10 +2,11 @@
 
 #include "LabFixture.h"
 
-#include "labs/aids/ConsoleLink.h"
+#include "labs/aids/LabAidWindows.h"
+#include "labs/console/ConsoleLink.h"
 #include "labs/console/LabConsoleWindow.h"
 #include "labs/console/LabConsoleWindows.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
 #include "shell/WindowManager.h"
 #include "support/TestSupport.h"
@@ -15,8 +16,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -91,17 +94,25 @@ private slots:
     void clockRunsOut_data();
     void clockRunsOut();
     void clickPutsCaretOnPromptLine();
+    void doubleClickEndsUnderItsOwnRule_data();
+    void doubleClickEndsUnderItsOwnRule();
     void contextMenuIsInert();
     void aidButtons_data();
     void aidButtons();
     void scoreExit_data();
     void scoreExit();
+    void scoreExitReplacesAnEarlierScore();
     void sublabWithoutCommands();
+    void sublabIndexSurvivesClose();
+    void commandKeyThatCannotBeCounted_data();
+    void commandKeyThatCannotBeCounted();
     void loadFailureClosesConsole();
     void keyFailureClosesConsole();
     void choosingAnotherSublabRestarts();
     void deviceSwitchThroughConsoleApi();
     void pasteAndUndoKeys();
+    void boxesHoldTheLabTexts();
+    void completionShowsItsLastLineWhole();
 
 private:
     LabConsoleWindow *open(const QString &sublab);
@@ -146,7 +157,9 @@ void LabConsoleWindowTest::cleanup()
 LabConsoleWindow *LabConsoleWindowTest::open(const QString &sublab)
 {
     labExercise().CurrentSublabName = sublab;
-    auto *window = qobject_cast<LabConsoleWindow *>(showLabConsole(*m_manager));
+    // As the simulator's menu opens a sublab: any console open before starts afresh.
+    m_manager->close(QStringLiteral("frmLabPractise"));
+    auto *window = qobject_cast<LabConsoleWindow *>(m_manager->show("frmLabPractise"));
     if (!window)
         qWarning("%s", qPrintable(messages().join(QLatin1Char('|'))));
     if (window) {
@@ -374,6 +387,42 @@ void LabConsoleWindowTest::clickPutsCaretOnPromptLine()
     compareDisplay();
 }
 
+void LabConsoleWindowTest::doubleClickEndsUnderItsOwnRule_data()
+{
+    QTest::addColumn<bool>("throughWindowSystem");
+    QTest::newRow("press, release, double-click, release") << false;
+    QTest::newRow("two clicks through the window system") << true;
+}
+
+// A double click runs Click for its first press and release, then DblClick; its last release
+// is no click. Before the first Enter the text has no line break at its end, so the two rules
+// leave the caret in different places: Click at the end of the text, DblClick one before it.
+void LabConsoleWindowTest::doubleClickEndsUnderItsOwnRule()
+{
+    QFETCH(bool, throughWindowSystem);
+    LabConsoleWindow *window = open(QStringLiteral("Routing"));
+    QVERIFY(window);
+    QWidget *viewport = console()->viewport();
+    const QPoint at = console()->cursorRect(QTextCursor(console()->document())).center();
+    if (throughWindowSystem) {
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, viewport->mapTo(window, at));
+    } else {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at),
+                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &doubleClick);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(console()->textCursor().block().text(), QStringLiteral("press enter to begin"));
+    QCOMPARE(console()->textCursor().positionInBlock(), 19);
+    compareDisplay();
+
+    // A single click afterwards is a click again.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at, 1000);
+    QCOMPARE(console()->textCursor().positionInBlock(), 20);
+}
+
 void LabConsoleWindowTest::contextMenuIsInert()
 {
     LabConsoleWindow *window = open(QStringLiteral("Routing"));
@@ -474,6 +523,30 @@ void LabConsoleWindowTest::scoreExit()
     QCOMPARE(labExercise().InstructionUpperBound, qint16(0));
 }
 
+void LabConsoleWindowTest::scoreExitReplacesAnEarlierScore()
+{
+    registerLabAidWindows(*m_manager);
+    m_manager->registerWindow(QStringLiteral("frmMain"), placeholder);
+    LabConsoleWindow *window = open(QStringLiteral("Switching"));
+    QVERIFY(window);
+    clickButton(*m_manager, QStringLiteral("frmLabPractise"), QStringLiteral("cmdScore"));
+    const auto mark = [&] {
+        return findControl<QLabel>(*m_manager, QStringLiteral("frmScore"), QStringLiteral("Label3"))
+                ->text();
+    };
+    QCOMPARE(mark(), QStringLiteral("0  "));
+
+    // The earlier score is still open when the next exercise ends.
+    QVERIFY(open(QStringLiteral("Switching")));
+    enter(QStringLiteral("k"));
+    enter(QStringLiteral("show vlan"));
+    clickButton(*m_manager, QStringLiteral("frmLabPractise"), QStringLiteral("cmdScore"));
+    QVERIFY(m_manager->isVisible(QStringLiteral("frmScore")));
+    QCOMPARE(mark(), QStringLiteral("10  "));
+    QCOMPARE(m_manager->find(QStringLiteral("frmScore"))->windowTitle(),
+            QStringLiteral("Switching"));
+}
+
 void LabConsoleWindowTest::sublabWithoutCommands()
 {
     LabConsoleWindow *window = open(QStringLiteral("Empty"));
@@ -491,13 +564,75 @@ void LabConsoleWindowTest::sublabWithoutCommands()
             QStringLiteral("00:19:59"));
 }
 
+// SublabIndex is the console window's own variable: a name that no sublab row has is counted
+// under the index the window found last, even after the window was closed.
+void LabConsoleWindowTest::sublabIndexSurvivesClose()
+{
+    QVERIFY(open(QStringLiteral("Switching")));
+    m_manager->close(QStringLiteral("frmLabPractise"));
+    QCOMPARE(
+            m_manager->variables<LabConsoleVariables>(QStringLiteral("frmLabPractise")).SublabIndex,
+            qint16(2));
+
+    QVERIFY(!open(QStringLiteral("No such sublab")));
+    // Counted under sublab 2 (two commands), so "no cmds to practise" does not come; no
+    // instruction carries the name, which the loading cannot number.
+    QCOMPARE(labExercise().RemainingCommandCount, qint16(2));
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(messages().constFirst().startsWith(QStringLiteral("Run Time Error 9\r\n")),
+            qPrintable(messages().constFirst()));
+
+    // Released, the window starts from nothing again.
+    m_manager->release(QStringLiteral("frmLabPractise"));
+    Dialogs::clearShown();
+    QVERIFY(open(QStringLiteral("No such sublab")));
+    QCOMPARE(messages(), QStringList {QStringLiteral("no cmds to practise")});
+}
+
+void LabConsoleWindowTest::commandKeyThatCannotBeCounted_data()
+{
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<int>("code");
+    QTest::newRow("0") << QVariant(0) << ErrorCode::InvalidProcedureCall;
+    QTest::newRow("NULL") << QVariant() << ErrorCode::TypeMismatch;
+    QTest::newRow("text") << QVariant(QStringLiteral("six")) << ErrorCode::TypeMismatch;
+}
+
+// A command stored under a key the console cannot count would make a lab without an end; the
+// sublab is refused when it opens.
+void LabConsoleWindowTest::commandKeyThatCannotBeCounted()
+{
+    QFETCH(QVariant, key);
+    QFETCH(int, code);
+    LabContent content = sampleContent();
+    content.commands.last().storedIndex = key;
+    QVERIFY(QFile::remove(m_database));
+    QVERIFY(runStatements(m_database, content.sqlStatements()));
+
+    QVERIFY(!open(QStringLiteral("Switching")));
+    QCOMPARE(messages().size(), 1);
+    const QString report = messages().constFirst();
+    QVERIFY2(report.startsWith(QStringLiteral("Run Time Error %1\r\n").arg(code)),
+            qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("\"show vlan\"")), qPrintable(report));
+
+    // Other sublabs are not affected.
+    Dialogs::clearShown();
+    QVERIFY(open(QStringLiteral("Routing")));
+    QVERIFY(messages().isEmpty());
+}
+
 void LabConsoleWindowTest::loadFailureClosesConsole()
 {
     labExercise().LabDataSourceName = MissingDsn;
     QVERIFY(!open(QStringLiteral("Routing")));
     QCOMPARE(messages().size(), 1);
     const QString report = messages().constFirst();
-    QVERIFY2(report.startsWith(QStringLiteral("Run Time Error 3146\r\n")), qPrintable(report));
+    QVERIFY2(report.startsWith(QStringLiteral("Run Time Error 3024\r\n")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("The lab database \"%1\" of the data source \"%2\" "
+                                            "is missing")
+                                     .arg(m_dir.filePath(QStringLiteral("none.mdb")), MissingDsn)),
+            qPrintable(report));
     QVERIFY(report.endsWith(QStringLiteral("\r\nProgram is going to be Stopped")));
     QVERIFY(!report.contains(QStringLiteral("Tolva92")));
     QVERIFY(!m_manager->find(QStringLiteral("frmLabPractise")));
@@ -513,21 +648,28 @@ void LabConsoleWindowTest::keyFailureClosesConsole()
     QVERIFY(QFile::remove(m_database));
     enter(QStringLiteral("enable"));
     QCOMPARE(messages().size(), 1);
-    QVERIFY(messages().constFirst().startsWith(QStringLiteral("Run Time Error 3146\r\n")));
+    QVERIFY(messages().constFirst().startsWith(QStringLiteral("Run Time Error 3024\r\n")));
+    QVERIFY(messages().constFirst().contains(m_database + QStringLiteral("\" of the data source")));
+    QVERIFY(!QFile::exists(m_database));
     QVERIFY(!m_manager->find(QStringLiteral("frmLabPractise")));
     QVERIFY(simulator.isVisible() && simulator.isEnabled());
 }
 
 void LabConsoleWindowTest::choosingAnotherSublabRestarts()
 {
+    m_manager->registerWindow(QStringLiteral("frmShowAnswer"), placeholder);
     LabConsoleWindow *first = open(QStringLiteral("Routing"));
     QVERIFY(first);
     QTest::keyClick(console(), Qt::Key_Return);
     enter(QStringLiteral("enable"));
+    first->showAnswer();
+    QVERIFY(m_manager->isVisible(QStringLiteral("frmShowAnswer")));
     QPointer<LabConsoleWindow> old = first;
     LabConsoleWindow *second = open(QStringLiteral("Switching"));
     QVERIFY(second);
     QVERIFY(second != old.data());
+    // The aid of the earlier exercise went with its console.
+    QVERIFY(!m_manager->find(QStringLiteral("frmShowAnswer")));
     QCOMPARE(second->windowTitle(), QStringLiteral("Switching"));
     QVERIFY(console()->toPlainText().startsWith(QStringLiteral("Only Command line")));
     QCOMPARE(labExercise().RemainingCommandCount, qint16(2));
@@ -568,6 +710,62 @@ void LabConsoleWindowTest::pasteAndUndoKeys()
     QVERIFY(labExercise().CommandFound);
     QVERIFY(console()->toPlainText().endsWith(QStringLiteral("R1>enable\nR1#\n")));
     compareDisplay();
+}
+
+// The longest description and instruction of the shipped labs show without a scroll bar, in the
+// fonts of the platform; the window fits a 1366 x 768 screen with room for a panel.
+void LabConsoleWindowTest::boxesHoldTheLabTexts()
+{
+    LabContent content = sampleContent();
+    const qlonglong s = content.addSublab(QStringLiteral("Long texts"),
+            QStringLiteral("R1, R2 and R3 form a chain. Run OSPF process 1 on all three, every "
+                           "network in the backbone area 0, with router IDs 1.1.1.1, 2.2.2.2 and "
+                           "3.3.3.3. Check the neighbours and the routes at the far ends."));
+    const qlonglong i = content.addInstruction(s,
+            QStringLiteral("Move to S1 (the prompt shows no name until the switch has one). "
+                           "Enter privileged mode, name the switch S1 and make eth0/24 a trunk "
+                           "for VLANs 10 and 20."),
+            QStringLiteral("R1"));
+    content.addCommand(i, QStringLiteral("enable"), QStringLiteral("nill"));
+    QVERIFY(QFile::remove(m_database));
+    QVERIFY(runStatements(m_database, content.sqlStatements()));
+
+    LabConsoleWindow *window = open(QStringLiteral("Long texts"));
+    QVERIFY(window);
+    for (const char *name : {"txtLabDes", "txtCurrentIns"}) {
+        auto *box = window->findChild<QPlainTextEdit *>(QString::fromLatin1(name));
+        QVERIFY2(box->verticalScrollBar()->maximum() == 0, name);
+        QVERIFY2(box->horizontalScrollBar()->maximum() == 0, name);
+    }
+    QCOMPARE(window->findChild<QPlainTextEdit *>(QStringLiteral("txtCurrentIns"))->width(),
+            window->findChild<QPlainTextEdit *>(QStringLiteral("txtLabIns"))->width());
+    QVERIFY2(window->width() <= 1366 && window->height() <= 700,
+            qPrintable(QStringLiteral("%1 x %2").arg(window->width()).arg(window->height())));
+    // An 80-column line of device output shows whole.
+    QTest::keyClick(console(), Qt::Key_Return);
+    type(QString(80 - 3, QLatin1Char('x')));
+    QCOMPARE(console()->horizontalScrollBar()->maximum(), 0);
+}
+
+// On completion the caret stands on the DONE! line; the line below it shows too, whole.
+void LabConsoleWindowTest::completionShowsItsLastLineWhole()
+{
+    QVERIFY(open(QStringLiteral("Routing")));
+    QTest::keyClick(console(), Qt::Key_Return);
+    for (int wrong = 0; wrong < 20; ++wrong)
+        enter(QStringLiteral("show nothing"));
+    for (const char *command : {"enable", "show version", "configure terminal", "hostname Core"})
+        enter(QString::fromLatin1(command));
+    QVERIFY(labExercise().LabComplete);
+    QVERIFY(console()->verticalScrollBar()->maximum() > 0);
+    const QTextBlock last = console()->document()->lastBlock();
+    QVERIFY(last.text().endsWith(QLatin1String("CLick on Score & exit to view score")));
+    const QRect line = console()->cursorRect(QTextCursor(last));
+    QVERIFY2(line.top() >= 0 && line.bottom() < console()->viewport()->height(),
+            qPrintable(QStringLiteral("%1..%2 of %3")
+                               .arg(line.top())
+                               .arg(line.bottom())
+                               .arg(console()->viewport()->height())));
 }
 
 QTEST_MAIN(LabConsoleWindowTest)

@@ -3,7 +3,7 @@
 #include "LabFixture.h"
 
 #include "labs/catalogue/LabConnection.h"
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -96,24 +96,31 @@ void OdbcReaderTest::failures_data()
 {
     QTest::addColumn<QString>("dataSource");
     QTest::addColumn<QString>("sql");
-    QTest::newRow("missing database file") << "readermissing"
-                                           << "select * from t";
-    QTest::newRow("unknown data source") << "nosuchsource"
-                                         << "select * from t";
-    QTest::newRow("missing column") << "readertest"
-                                    << "select nosuch from t";
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("missing database file")
+            << "readermissing"
+            << "select * from t" << ErrorCode::DatabaseFileNotFound << "The lab database \"";
+    QTest::newRow("unknown data source")
+            << "nosuchsource"
+            << "select * from t" << ErrorCode::DataSourceFailed << "ODBC--call failed.";
+    QTest::newRow("missing column")
+            << "readertest"
+            << "select nosuch from t" << ErrorCode::DataSourceFailed << "ODBC--call failed.";
 }
 
 void OdbcReaderTest::failures()
 {
     QFETCH(QString, dataSource);
     QFETCH(QString, sql);
+    QFETCH(int, code);
+    QFETCH(QString, start);
     labExercise().LabDataSourceName = dataSource;
     LabConnection connection;
     bool visited = false;
     const Error error = connection.scan(sql, [&](const LabRow &) { return visited = true; });
-    QCOMPARE(error.code, ErrorCode::DataSourceFailed);
-    QVERIFY(error.description.startsWith(QStringLiteral("ODBC--call failed.")));
+    QCOMPARE(error.code, code);
+    QVERIFY2(error.description.startsWith(start), qPrintable(error.description));
     QVERIFY(!error.description.contains(QStringLiteral("Tolva92")));
     QVERIFY(!visited);
 }

@@ -1,4 +1,4 @@
-#include "labs/aids/ConsoleLink.h"
+#include "labs/console/ConsoleLink.h"
 
 #include "shell/WindowManager.h"
 

@@ -1,4 +1,4 @@
-#include "labs/console/LabExercise.h"
+#include "labs/exercise/LabExercise.h"
 
 namespace vornpro {
 
