@@ -33,7 +33,8 @@ int build(const QString &sourceFolder, const QString &outFile, QTextStream &err)
     const QMap<QString, NetworkDiagram> topologies = readTopologies(sourceFolder, &readErrors);
     QList<LabProblem> problems;
     if (readErrors.isEmpty())
-        problems = checkLabContent(content) + checkDiagrams(content, topologies);
+        problems = checkLabContent(content) + checkDiagrams(content, topologies)
+                + checkCaptureTopologies(content, topologies);
     if (report(readErrors, problems, err) != 0) {
         err << outFile << " not written\n";
         return 1;
@@ -106,9 +107,8 @@ int checkLabsCommand(const QStringList &args, QTextStream &, QTextStream &err)
 
 int replayLabsCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    return args.size() == 1 || args.size() == 2
-            ? replay(args[0], args.value(1), out, err)
-            : usage(err, "replay-labs <file.mdb> [<sublab>]");
+    return args.size() == 1 || args.size() == 2 ? replay(args[0], args.value(1), out, err)
+                                                : usage(err, "replay-labs <file.mdb> [<sublab>]");
 }
 
 } // namespace vornpro::labcontent

@@ -198,7 +198,8 @@ void TestLabReplay::toolReportsEverySublab()
     QVERIFY2(output.endsWith(QStringLiteral("25 of 25 sublabs completed\n")), qPrintable(output));
     QCOMPARE(run({QStringLiteral("replay-labs"), broken.path()}, &output), 1);
     QVERIFY2(output.contains(QStringLiteral("FAILED     Lab: command 1")), qPrintable(output));
-    QCOMPARE(run({QStringLiteral("replay-labs"), shippedDatabase, QStringLiteral("RIP on two routers")},
+    QCOMPARE(run({QStringLiteral("replay-labs"), shippedDatabase,
+                         QStringLiteral("RIP on two routers")},
                      &output),
             0);
     QVERIFY(output.startsWith(QStringLiteral("press enter to begin\r\nR1>enable\r\n")));
