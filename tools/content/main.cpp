@@ -26,6 +26,8 @@ const Command commands[] = {
         {"check-labs", "check-labs <file.mdb>", vornpro::labcontent::checkLabsCommand},
         {"replay-labs", "replay-labs <file.mdb> [<sublab>]",
                 vornpro::labcontent::replayLabsCommand},
+        {"capture-labs", "capture-labs <lab-source-folder> [<sublab>] [--prefix <name>]",
+                vornpro::labcontent::captureLabsCommand},
 };
 
 } // namespace
