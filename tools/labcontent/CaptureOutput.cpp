@@ -58,8 +58,51 @@ void replaceEach(QString &line, const QRegularExpression &pattern,
                 pick(i, int(matches.size()), matches[i]));
 }
 
-QString normaliseLine(QString line)
+// Hardware addresses the kernel picks at random (a bridge or a tunnel interface made during the
+// lab) become fixed ones, the same address the same replacement within one output; the
+// capture's own addresses (02:00:00:00:...) and the well-known multicast ones stay.
+class RandomAddresses
 {
+public:
+    QString fixed(const QString &address)
+    {
+        const QString lower = address.toLower();
+        if (lower.startsWith(QLatin1String("02:00:00:00:"))
+                || lower.startsWith(QLatin1String("01:00:5e:00:00:"))
+                || lower.startsWith(QLatin1String("33:33:00:00:00:"))
+                || lower == QLatin1String("00:00:00:00:00:00")
+                || lower == QLatin1String("ff:ff:ff:ff:ff:ff"))
+            return address;
+        // A solicited-node group carries the low 24 bits of an interface's address.
+        if (lower.startsWith(QLatin1String("33:33:ff:")))
+            return QStringLiteral("33:33:ff:00:ff:%1")
+                    .arg(number(lower.mid(9)), 2, 10, QLatin1Char('0'));
+        return QStringLiteral("02:00:00:00:ff:%1")
+                .arg(number(lower.mid(9)), 2, 10, QLatin1Char('0'));
+    }
+
+private:
+    int number(const QString &lowBits)
+    {
+        if (!m_seen.contains(lowBits))
+            m_seen << lowBits;
+        return int(m_seen.indexOf(lowBits)) + 1;
+    }
+    QStringList m_seen;
+};
+
+QString normaliseLine(QString line, RandomAddresses &addresses)
+{
+    static const QRegularExpression hardware(
+            QStringLiteral(R"((?<![\w:])[0-9a-fA-F]{2}(?::[0-9a-fA-F]{2}){5}(?![\w:]))"));
+    replaceEach(line, hardware, [&](int, int, const QRegularExpressionMatch &m) {
+        return addresses.fixed(m.captured(0));
+    });
+    // The peer of a veth port ("eth2@if2", "eth2@eth1"): the stand-in for a cable.
+    static const QRegularExpression peer(QStringLiteral(R"(\b(eth\d+)@(?:if\d+|eth\d+)\b)"));
+    replaceEach(
+            line, peer, [](int, int, const QRegularExpressionMatch &m) { return m.captured(1); });
+
     // Live timers of the link-state protocols, "0.330s", "1m02s", "1h02m03s": a neighbour's
     // uptime and then its dead time on one line, or one timer named by its line.
     static const QRegularExpression timer(QStringLiteral(
@@ -83,10 +126,41 @@ QString normaliseLine(QString line)
     replaceEach(line, clock, [](int n, int count, const QRegularExpressionMatch &) {
         return count >= 2 && n == 0 ? QStringLiteral("00:00:35") : QStringLiteral("00:01:05");
     });
-    // Minutes and seconds: the time-out of a distance-vector route.
+    // Minutes and seconds: the time-out of a distance-vector route (180 s, refreshed every
+    // 30 s), or its garbage collection (120 s) once it has the metric 16.
     static const QRegularExpression minutes(QStringLiteral(R"((?<![\w:/.])\d{2}:\d{2}(?![\w:]))"));
-    replaceEach(line, minutes,
-            [](int, int, const QRegularExpressionMatch &) { return QStringLiteral("02:55"); });
+    static const QRegularExpression unreachable(
+            QStringLiteral(R"(\s16\s+\S+\s+\d+\s+\d{2}:\d{2}$)"));
+    const QString left = unreachable.match(line).hasMatch() ? QStringLiteral("01:55")
+                                                            : QStringLiteral("02:55");
+    replaceEach(line, minutes, [&](int, int, const QRegularExpressionMatch &) { return left; });
+
+    // The hold time of an IS-IS neighbour counts down from 30 between its hellos.
+    static const QRegularExpression holdtime(
+            QStringLiteral(R"(^(\s*\S+\s+\S+\s+\d\s+(?:Up|Initializing|Down)\s+)(\d+)(?=\s))"));
+    if (const auto m = holdtime.match(line); m.hasMatch())
+        replaceKeepingColumns(line, m.capturedStart(2), m.capturedLength(2), QStringLiteral("27"));
+
+    // BFD session discriminators, chosen at random when a session starts.
+    static const QRegularExpression discriminator(QStringLiteral(R"(\b(Remote ID|ID): \d+)"));
+    replaceEach(line, discriminator, [](int, int, const QRegularExpressionMatch &m) {
+        return m.captured(1) == QLatin1String("ID") ? QStringLiteral("ID: 3102755128")
+                                                    : QStringLiteral("Remote ID: 1419062384");
+    });
+
+    // The time to the next hello of an OSPFv3 interface: "Hello 10(7.038)".
+    static const QRegularExpression helloDue(QStringLiteral(R"(\bHello (\d+)\(\d+\.\d+\))"));
+    line.replace(helloDue, QStringLiteral("Hello \\1(5.000)"));
+
+    // A BFD session's local discriminator, first on its line of "show bfd peers brief".
+    static const QRegularExpression session(
+            QStringLiteral(R"(^(\d+)(?=\s+\S+\s+\S+\s+(?:up|down|init|adm-down|shutdown)$))"));
+    if (const auto m = session.match(line); m.hasMatch())
+        replaceKeepingColumns(line, 0, m.capturedLength(1), QStringLiteral("3102755128"));
+
+    // A link-state advertisement's age, in seconds since it was sent.
+    static const QRegularExpression age(QStringLiteral(R"(LS age: \d+)"));
+    line.replace(age, QStringLiteral("LS age: 65"));
 
     static const QRegularExpression due(QStringLiteral(R"(due in \d+ seconds)"));
     line.replace(due, QStringLiteral("due in 15 seconds"));
@@ -104,6 +178,15 @@ QString normaliseLine(QString line)
                 + (fraction.isEmpty() ? QString()
                                       : QLatin1Char('.') + QString(fraction.size() - 1, u'0'));
     });
+
+    // Dates in the C library's form: "Last update: Sun Dec 13 10:11:12 2026".
+    static const QRegularExpression calendar(
+            QStringLiteral(R"(\b[A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d{2}:\d{2}:\d{2} \d{4}\b)"));
+    line.replace(calendar, QStringLiteral("Mon Jan  1 12:00:00 2024"));
+    // A connection's own end: a port chosen by the system.
+    static const QRegularExpression ephemeralPort(QStringLiteral(R"(\bport: (\d{4,5})\b)"));
+    if (const auto m = ephemeralPort.match(line); m.hasMatch() && m.captured(1).toInt() >= 1024)
+        line.replace(m.capturedStart(1), m.capturedLength(1), QStringLiteral("40000"));
 
     // Round trips of ping and traceroute.
     static const QRegularExpression pingTime(QStringLiteral(R"(time=[\d.]+ ms)"));
@@ -145,6 +228,15 @@ bool splitConsoleReply(const QString &text, ConsoleReply *reply)
     return true;
 }
 
+void dropConsoleLogs(QByteArray *text)
+{
+    static const QRegularExpression log(QStringLiteral(
+            R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} \[[A-Z0-9]{5}-[A-Z0-9]{5}\]\[EC \d+\] [^\r\n]*\r?\n)"));
+    QString plain = QString::fromLocal8Bit(*text);
+    if (plain.contains(log))
+        *text = plain.remove(log).toLocal8Bit();
+}
+
 QString promptMode(const QString &prompt)
 {
     const QRegularExpressionMatch m = routingPrompt().match(prompt.trimmed());
@@ -171,6 +263,7 @@ QString normaliseCapturedOutput(const QString &raw, const CaptureNames &names)
             QStringLiteral("File permissions and ownership may be incorrect, or write may fail.")};
     QStringList lines = text.split(QLatin1Char('\n'));
     QStringList kept;
+    RandomAddresses addresses;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QLatin1String("frr version "))
@@ -185,7 +278,7 @@ QString normaliseCapturedOutput(const QString &raw, const CaptureNames &names)
         QString plain = expandTabs(line);
         while (plain.endsWith(QLatin1Char(' ')))
             plain.chop(1);
-        kept << normaliseLine(plain);
+        kept << normaliseLine(plain, addresses);
     }
     while (!kept.isEmpty() && kept.last().isEmpty())
         kept.removeLast();

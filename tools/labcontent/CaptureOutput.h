@@ -15,6 +15,11 @@ struct ConsoleReply
 };
 bool splitConsoleReply(const QString &text, ConsoleReply *reply);
 
+// Takes out the log messages the routing suite's command line prints into its own terminal
+// ("2024/01/01 12:00:00 [ABCDE-FGHIJ][EC 100663314] STARVATION: ..."), wherever they stand, even
+// behind a prompt: they are no part of any command's response.
+void dropConsoleLogs(QByteArray *text);
+
 // The mode part of a routing-suite prompt: "R1(config-if)#" gives "(config-if)#", whatever
 // the host name is. Any other prompt (a shell's "root@S1:~#") is its own mode.
 QString promptMode(const QString &prompt);

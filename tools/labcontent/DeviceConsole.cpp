@@ -34,7 +34,7 @@ bool endsWithPrompt(const QByteArray &text)
 
 int countLines(const QByteArray &text, const QString &mark)
 {
-    return mark.isEmpty() ? 0 : int(text.count(mark.toUtf8()));
+    return int(text.count(mark.toUtf8()));
 }
 
 } // namespace
@@ -144,10 +144,10 @@ bool DeviceConsole::readUntilPrompt(QByteArray *text, const Typing &how, QString
             *error = QStringLiteral("no prompt within %1 s").arg(how.timeoutMs / 1000);
             return false;
         }
+        const bool enoughLines = !how.stopLineMark.isEmpty()
+                && countLines(*text, how.stopLineMark) >= how.stopAfterLines;
         if (!interrupted && how.stopAfterMs > 0
-                && (countLines(*text, how.stopLineMark) >= how.stopAfterLines
-                        || clock.elapsed() > how.stopAfterMs)
-                && !endsWithPrompt(*text)) {
+                && (enoughLines || clock.elapsed() > how.stopAfterMs) && !endsWithPrompt(*text)) {
             // Ctrl+C, as a person stops a ping: the terminal sends the interrupt.
             if (write(m_master, "\x03", 1) == 1)
                 interrupted = true;
@@ -159,6 +159,7 @@ bool DeviceConsole::readUntilPrompt(QByteArray *text, const Typing &how, QString
             const ssize_t got = read(m_master, buffer, sizeof buffer);
             if (got > 0) {
                 text->append(buffer, got);
+                dropConsoleLogs(text);
                 quiet.restart();
                 continue;
             }

@@ -27,13 +27,23 @@ const QStringList settleQueries = {QStringLiteral("show ip route"),
         QStringLiteral("show bgp ipv4 unicast summary"),
         QStringLiteral("show bgp ipv6 unicast summary"), QStringLiteral("show isis neighbor"),
         QStringLiteral("show bfd peers brief")};
-constexpr int SettledForMs = 6000;
+constexpr int SettledForMs = 12000;
+// IS-IS holds back a new link-state packet for up to its generation interval (30 s) after the
+// last one, which no show reveals: with IS-IS neighbours the network waits longer.
+constexpr int SettledWithIsisForMs = 35000;
 
 bool inTransition(const QString &state)
 {
     static const QRegularExpression passing(QStringLiteral(
             R"(\b(Init|init|ExStart|Exchange|Loading|Waiting|Connect|OpenSent|OpenConfirm|Initializing)\b)"));
     return passing.match(state).hasMatch();
+}
+
+bool runsIsis(const QString &state)
+{
+    static const QRegularExpression neighbour(
+            QStringLiteral(R"(^\s*\S+\s+\S+\s+[12]\s+Up\s)"), QRegularExpression::MultilineOption);
+    return neighbour.match(state).hasMatch();
 }
 
 QString firstWord(const QString &command)
@@ -266,7 +276,7 @@ private:
             if (now != last || inTransition(now)) {
                 last = now;
                 steady.restart();
-            } else if (steady.elapsed() >= SettledForMs) {
+            } else if (steady.elapsed() >= (runsIsis(now) ? SettledWithIsisForMs : SettledForMs)) {
                 log(QStringLiteral("  (settled after %1 s)").arg(clock.elapsed() / 1000));
                 return;
             }

@@ -20,7 +20,7 @@ QStringList responseLines(const QString &response)
 QString rewriteResponses(const QString &text, const QMap<QString, QString> &responses)
 {
     static const QRegularExpression entry(
-            QStringLiteral(R"(^\s*(lab|sublab|instruction|command)\s+(\S+)[^:]*:)"),
+            QStringLiteral(R"(^\s*(lab|sublab|instruction|command)\s+([^\s:]+)[^:]*:)"),
             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression field(QStringLiteral(R"(^\s*([A-Za-z][A-Za-z ]*?)\s*:)"));
     const QStringList lines = text.split(QLatin1Char('\n'));

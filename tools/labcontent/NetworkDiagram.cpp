@@ -180,8 +180,9 @@ QStringList parseNetworkDiagram(
 {
     static const QRegularExpression nodeLine(QStringLiteral(
             R"(^(router|switch|l3switch|server|lan|cloud)\s+(\S+)\s+at\s+(\d+)\s+(\d+)\s*(?::\s*(.*))?$)"));
+    // The link's text follows ": " (a blank after the colon), since IPv6 addresses hold colons.
     static const QRegularExpression linkLine(
-            QStringLiteral(R"(^link\s+(.+?)\s+--\s+(.+?)\s*(?::\s*(.*))?$)"));
+            QStringLiteral(R"(^link\s+(.+?)\s+--\s+(.+?)(?:\s*:\s+(.*)|\s*:)?\s*$)"));
     static const QList<std::pair<QString, DiagramNode::Kind>> kinds
             = {{QStringLiteral("router"), DiagramNode::Router},
                     {QStringLiteral("switch"), DiagramNode::Switch},

@@ -308,6 +308,17 @@ void TestLabAuthoring::topologySourcesAreRead()
     QCOMPARE(d.links[0].b.address, QStringLiteral(".2"));
     QCOMPARE(d.links[0].text, QStringLiteral("10.1.12.0/24"));
     QCOMPARE(d.links[1].b.interfaceName, QString());
+
+    // IPv6 addresses hold colons; the link's text follows ": ".
+    const NetworkDiagram six = diagram(QStringLiteral(
+            "router R1 at 0 0\nlan LAN1 at 1 1\n"
+            "link R1 eth1 2001:db8:1::1/64 -- LAN1 eth0 2001:db8:1::10/64: 2001:db8:1::/64\n"
+            "link LAN1 -- R1:\n"));
+    QCOMPARE(six.links.size(), 2);
+    QCOMPARE(six.links[0].a.address, QStringLiteral("2001:db8:1::1/64"));
+    QCOMPARE(six.links[0].b.address, QStringLiteral("2001:db8:1::10/64"));
+    QCOMPARE(six.links[0].text, QStringLiteral("2001:db8:1::/64"));
+    QCOMPARE(six.links[1].b.node, QStringLiteral("R1"));
 }
 
 void TestLabAuthoring::linkAddressesAreShownByTheirHostPart_data()

@@ -93,6 +93,8 @@ void TestLabCapture::capturedOutputIsNormalised_data()
                                     << "3.3.3.3  1 Full/DR  1m05s     35.000s 10.1.23.3";
     QTest::newRow("a hello timer") << "    Hello due in 3.456s"
                                    << "    Hello due in 5.000s";
+    QTest::newRow("an OSPFv3 hello due") << "   Hello 10(7.038), Dead 40, Retransmit 5"
+                                         << "   Hello 10(5.000), Dead 40, Retransmit 5";
     QTest::newRow("configured timers stay")
             << "  Timer intervals configured, Hello 10s, Dead 40s, Wait 40s, Retransmit 5"
             << "  Timer intervals configured, Hello 10s, Dead 40s, Wait 40s, Retransmit 5";
@@ -104,11 +106,43 @@ void TestLabCapture::capturedOutputIsNormalised_data()
     QTest::newRow("a distance-vector route's time-out")
             << "R(n) 192.168.2.0/24  10.1.12.2  2 10.1.12.2  0 02:31"
             << "R(n) 192.168.2.0/24  10.1.12.2  2 10.1.12.2  0 02:55";
+    QTest::newRow("an unreachable route waiting for garbage collection")
+            << "R(n) 192.168.3.0/24  10.1.23.3  16 10.1.23.3  0 01:12"
+            << "R(n) 192.168.3.0/24  10.1.23.3  16 10.1.23.3  0 01:55";
+    QTest::newRow("an IS-IS neighbour's hold time")
+            << " R1                  eth0        2  Up            9        0200.0000.0101"
+            << " R1                  eth0        2  Up            27       0200.0000.0101";
     QTest::newRow("addresses are no times")
             << "HWaddr: 02:00:00:00:01:01\n  inet6 2001:db8:12::1/64\n  inet6 fe80::ff:fe00:101/64"
             << "HWaddr: 02:00:00:00:01:01\n  inet6 2001:db8:12::1/64\n  inet6 fe80::ff:fe00:101/64";
+    QTest::newRow("random hardware addresses, the same one the same way")
+            << "02:00:00:00:02:01 dev eth1 master br0\n96:54:a4:6c:85:3b master br0 permanent\n"
+               "56:c0:f6:12:d2:62 dst 10.0.13.1 self\n96:54:a4:6c:85:3b dst 10.0.13.1\n"
+               "33:33:ff:6c:85:3b dev br0 self permanent\n33:33:00:00:00:01 dev br0 self"
+            << "02:00:00:00:02:01 dev eth1 master br0\n02:00:00:00:ff:01 master br0 permanent\n"
+               "02:00:00:00:ff:02 dst 10.0.13.1 self\n02:00:00:00:ff:01 dst 10.0.13.1\n"
+               "33:33:ff:00:ff:01 dev br0 self permanent\n33:33:00:00:00:01 dev br0 self";
+    QTest::newRow("the peer of a veth port")
+            << "3: eth2@eth1: <BROADCAST,MULTICAST,UP,LOWER_UP> mtu 1500 master br0\n"
+               "eth1@if2          UP             02:00:00:00:01:01"
+            << "3: eth2: <BROADCAST,MULTICAST,UP,LOWER_UP> mtu 1500 master br0\n"
+               "eth1              UP             02:00:00:00:01:01";
     QTest::newRow("dates") << "  Link ups:       1    last: 2026/12/13 02:48:30.80"
                            << "  Link ups:       1    last: 2024/01/01 12:00:00.00";
+    QTest::newRow("calendar dates") << "      Last update: Sun Dec 13 03:41:07 2026"
+                                    << "      Last update: Mon Jan  1 12:00:00 2024";
+    QTest::newRow("a port the system chose") << "Local host: 10.1.12.1, Local port: 179\nForeign "
+                                                "host: 10.1.12.2, Foreign port: 46362"
+                                             << "Local host: 10.1.12.1, Local port: 179\nForeign "
+                                                "host: 10.1.12.2, Foreign port: 40000";
+    QTest::newRow("session discriminators")
+            << "                ID: 597585134\n                Remote ID: 2244436829"
+            << "                ID: 3102755128\n                Remote ID: 1419062384";
+    QTest::newRow("a session in brief")
+            << "95663533   0.0.0.0                                  10.1.12.2            up"
+            << "3102755128 0.0.0.0                                  10.1.12.2            up";
+    QTest::newRow("an advertisement's age") << "  LS age: 10"
+                                            << "  LS age: 65";
     QTest::newRow("update due")
             << "  Sending updates every 30 seconds with +/-50%, next due in 12 seconds"
             << "  Sending updates every 30 seconds with +/-50%, next due in 15 seconds";
@@ -120,6 +154,11 @@ void TestLabCapture::capturedOutputIsNormalised_data()
                              "64 bytes from 10.1.12.2: icmp_seq=2 ttl=64 time=0.050 ms\n"
                              "4 packets transmitted, 4 received, 0% packet loss, time 3005ms\n"
                              "rtt min/avg/max/mdev = 0.050/0.050/0.050/0.000 ms";
+    QTest::newRow("an IPv6 ping")
+            << "PING 2001:db8:2::10(2001:db8:2::10) 56 data bytes\n64 bytes from 2001:db8:2::10: "
+               "icmp_seq=1 ttl=63 time=0.042 ms"
+            << "PING 2001:db8:2::10(2001:db8:2::10) 56 data bytes\n64 bytes from 2001:db8:2::10: "
+               "icmp_seq=1 ttl=63 time=0.050 ms";
     QTest::newRow("traceroute") << " 1  10.1.12.2 (10.1.12.2)  0.063 ms  0.015 ms  0.010 ms"
                                 << " 1  10.1.12.2 (10.1.12.2)  0.050 ms  0.050 ms  0.050 ms";
     QTest::newRow("the run's namespace names") << "Parent interface: lc7-LAN1"
@@ -163,6 +202,21 @@ void TestLabCapture::consoleRepliesAreCut_data()
             << "bridge vlan show\r\nport vlan\r\nroot@S1:~# " << true << "port vlan"
             << "root@S1:~#"
             << "root@S1:~#";
+    QTest::newRow("an IPv6 ping")
+            << "ping 2001:db8:2::10\r\nPING 2001:db8:2::10(2001:db8:2::10) 56 data bytes\r\n64 "
+               "bytes "
+               "from 2001:db8:2::10: icmp_seq=1 ttl=63 time=0.042 ms\r\n^C\r\nR1# "
+            << true
+            << "PING 2001:db8:2::10(2001:db8:2::10) 56 data bytes\n64 bytes from 2001:db8:2::10: "
+               "icmp_seq=1 ttl=63 time=0.042 ms\n^C"
+            << "R1#"
+            << "#";
+    QTest::newRow("a log message behind the prompt")
+            << "ping 10.1.12.9\r\n100% packet loss\r\nR1# 2026/12/13 03:40:01 [PHJDC-499N2][EC "
+               "100663314] STARVATION: task vtysh_rl_read ran for 6166ms\r\n"
+            << true << "100% packet loss"
+            << "R1#"
+            << "#";
     QTest::newRow("still printing") << "show ip route\r\nCodes: K" << false << ""
                                     << ""
                                     << "";
@@ -175,8 +229,10 @@ void TestLabCapture::consoleRepliesAreCut()
     QFETCH(QString, output);
     QFETCH(QString, prompt);
     QFETCH(QString, mode);
+    QByteArray bytes = text.toLocal8Bit();
+    dropConsoleLogs(&bytes);
     ConsoleReply reply;
-    QCOMPARE(splitConsoleReply(text, &reply), complete);
+    QCOMPARE(splitConsoleReply(QString::fromLocal8Bit(bytes), &reply), complete);
     if (!complete)
         return;
     QCOMPARE(reply.output, output);
@@ -204,6 +260,12 @@ void TestLabCapture::responsesAreRewrittenInPlace_data()
                                                           << head
                     + "command 7: show x\nprompt: #\nresponse:\n| out\nnext prompt: #\n"
                       "command 8: y\nprompt: #\nnext prompt: #\n";
+    QTest::newRow("a command with colons in it")
+            << head + "command 7: ping 2001:db8:2::10\nprompt: #\nnext prompt: #\n"
+            << "out"
+            << head
+                    + "command 7: ping 2001:db8:2::10\nprompt: #\nresponse:\n| out\n"
+                      "next prompt: #\n";
     QTest::newRow("no response drops the field")
             << head + "command 7: end\nprompt: (config)#\nresponse: old\nnext prompt: #\n"
             << "nill" << head + "command 7: end\nprompt: (config)#\nnext prompt: #\n";
