@@ -141,12 +141,13 @@ QString normaliseLine(QString line, RandomAddresses &addresses)
     if (const auto m = holdtime.match(line); m.hasMatch())
         replaceKeepingColumns(line, m.capturedStart(2), m.capturedLength(2), QStringLiteral("27"));
 
-    // BFD session discriminators, chosen at random when a session starts.
-    static const QRegularExpression discriminator(QStringLiteral(R"(\b(Remote ID|ID): \d+)"));
-    replaceEach(line, discriminator, [](int, int, const QRegularExpressionMatch &m) {
-        return m.captured(1) == QLatin1String("ID") ? QStringLiteral("ID: 3102755128")
-                                                    : QStringLiteral("Remote ID: 1419062384");
-    });
+    // BFD session discriminators, chosen at random when a session starts; each stands alone on
+    // its line of "show bfd peers" (an "ID:" inside a line is a router or area ID).
+    static const QRegularExpression discriminator(QStringLiteral(R"(^(\s*)(Remote ID|ID): \d+$)"));
+    if (const auto m = discriminator.match(line); m.hasMatch())
+        line = m.captured(1)
+                + (m.captured(2) == QLatin1String("ID") ? QStringLiteral("ID: 3102755128")
+                                                        : QStringLiteral("Remote ID: 1419062384"));
 
     // The time to the next hello of an OSPFv3 interface: "Hello 10(7.038)".
     static const QRegularExpression helloDue(QStringLiteral(R"(\bHello (\d+)\(\d+\.\d+\))"));
@@ -251,13 +252,19 @@ QString normaliseCapturedOutput(const QString &raw, const CaptureNames &names)
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\a'));
     if (!names.configFolder.isEmpty()) {
+        const QRegularExpression saved(QRegularExpression::escape(names.configFolder)
+                + QStringLiteral(R"(/[^/\s]+/frr\.conf)"));
+        text.replace(saved, QStringLiteral("/etc/router/router.conf"));
         const QRegularExpression folder(
                 QRegularExpression::escape(names.configFolder) + QStringLiteral(R"(/[^/\s]+/)"));
-        text.replace(folder, QStringLiteral("/etc/frr/"));
+        text.replace(folder, QStringLiteral("/etc/router/"));
     }
     if (!names.namespacePrefix.isEmpty())
         text.remove(names.namespacePrefix);
 
+    // Lines about the suite's own shell, which carry its name.
+    static const QStringList productLines = {QStringLiteral("service integrated-vtysh-config"),
+            QStringLiteral("Note: this version of vtysh never writes vtysh.conf")};
     static const QStringList watchdogWarning = {
             QStringLiteral("Warning: attempting direct configuration write without watchfrr."),
             QStringLiteral("File permissions and ownership may be incorrect, or write may fail.")};
@@ -267,7 +274,7 @@ QString normaliseCapturedOutput(const QString &raw, const CaptureNames &names)
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QLatin1String("frr version "))
-                || line.startsWith(QLatin1String("frr defaults ")))
+                || line.startsWith(QLatin1String("frr defaults ")) || productLines.contains(line))
             continue;
         if (line == watchdogWarning[0] && lines.value(i + 1) == watchdogWarning[1]) {
             if (!kept.isEmpty() && kept.last().isEmpty())

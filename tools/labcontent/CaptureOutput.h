@@ -26,13 +26,14 @@ QString promptMode(const QString &prompt);
 
 // Output as the lab source stores it, the same on every capture: line ends and tabs made
 // plain, trailing blanks and empty last lines dropped, and the values that change from run to
-// run set to fixed ones (uptimes, timers, dates, round-trip times, the capture's own folder
-// and namespace names). Two lines that name the routing suite's release are dropped, since
-// lab content names no product, and so is the warning that a configuration was saved without
-// the suite's watchdog, which a router running it never shows.
+// run set to fixed ones (uptimes, timers, dates, round-trip times, the capture's own folder,
+// which becomes /etc/router, and namespace names). Lab content names no product: the lines
+// that name the routing suite's release or its shell are dropped, and the saved configuration
+// file is called router.conf. So is the warning that a configuration was saved without the
+// suite's watchdog, which a router running it never shows.
 struct CaptureNames
 {
-    QString configFolder; // replaced by /etc/frr
+    QString configFolder; // replaced by /etc/router
     QString namespacePrefix; // "lc123-": dropped from names such as "lc123-R1"
 };
 QString normaliseCapturedOutput(const QString &raw, const CaptureNames &names = {});

@@ -12,6 +12,7 @@
 #include "LabReplay.h"
 #include "LabSource.h"
 #include "LabSourceRewrite.h"
+#include "RouterConfigCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,9 +45,15 @@ int build(const QString &sourceFolder, const QString &outFile, QTextStream &err)
     QStringList readErrors = parseLabSourceFolder(sourceFolder, &content);
     const QMap<QString, NetworkDiagram> topologies = readTopologies(sourceFolder, &readErrors);
     QList<LabProblem> problems;
-    if (readErrors.isEmpty())
+    if (readErrors.isEmpty()) {
         problems = checkLabContent(content) + checkDiagrams(content, topologies)
                 + checkCaptureTopologies(content, topologies);
+        const ConfigurationCheck routers
+                = checkRouterConfigurations(collectRouterConfigurations(content, topologies));
+        problems << routers.problems;
+        if (routers.skipped)
+            err << "note: " << routers.note << '\n';
+    }
     if (report(readErrors, problems, err) != 0) {
         err << outFile << " not written\n";
         return 1;

@@ -1,3 +1,4 @@
+#include "LabCommands.h"
 #include "LabContentCheck.h"
 #include "LabLogo.h"
 #include "LabPictures.h"
@@ -8,9 +9,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextStream>
 
 using namespace vornpro::labcontent;
 using namespace vornpro::test;
@@ -66,6 +69,7 @@ private slots:
     void routerConfigurationsAreCollected();
     void routerCommandsAreCheckedByTheRoutingParser_data();
     void routerCommandsAreCheckedByTheRoutingParser();
+    void buildRefusesWhatTheRoutingParserRefuses();
     void topologySourcesAreRead();
     void linkAddressesAreShownByTheirHostPart_data();
     void linkAddressesAreShownByTheirHostPart();
@@ -292,6 +296,32 @@ void TestLabAuthoring::routerCommandsAreCheckedByTheRoutingParser()
     for (const LabProblem &problem : check.problems)
         texts << problem.toString();
     QCOMPARE(texts, problems);
+}
+
+void TestLabAuthoring::buildRefusesWhatTheRoutingParserRefuses()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("vtysh")).isEmpty())
+        QSKIP("vtysh (Debian package frr) is not installed: the router configuration check "
+              "cannot run here");
+    TemporaryWorkingFolder folder;
+    QFile lab(folder.filePath(QStringLiteral("01.lab")));
+    QVERIFY(lab.open(QIODevice::WriteOnly));
+    lab.write("lab 1: L\nsublab 1: S\ninstruction 1 on R1: i\n"
+              "command 1: enable\nprompt: >\nnext prompt: #\n"
+              "command 2: configure terminal\nprompt: #\nnext prompt: (config)#\n"
+              "command 3: routing ospf 1\nprompt: (config)#\nnext prompt: (config-router)#\n");
+    lab.close();
+    const QString database = folder.filePath(QStringLiteral("labs.mdb"));
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    QCOMPARE(buildLabsCommand({folder.path(), database}, out, err), 1);
+    QVERIFY2(errText.contains(QStringLiteral(
+                     "01.lab:10: vtysh (R1 in \"S\") does not take \"routing ospf 1\": % Unknown "
+                     "command: routing ospf 1")),
+            qPrintable(errText));
+    QVERIFY(!QFileInfo::exists(database));
 }
 
 void TestLabAuthoring::topologySourcesAreRead()

@@ -76,16 +76,17 @@ void TestLabCapture::capturedOutputIsNormalised_data()
                                                                   << "a\nb";
     QTest::newRow("tabs to the next column of eight") << "port\tvlan\nx\t\ty"
                                                       << "port    vlan\nx               y";
-    QTest::newRow("the suite's release lines go")
-            << "!\nfrr version 8.4.4\nfrr defaults traditional\nhostname R1"
-            << "!\nhostname R1";
+    QTest::newRow("the suite's release and shell lines go")
+            << "!\nfrr version 8.4.4\nfrr defaults traditional\nhostname R1\n"
+               "service integrated-vtysh-config\n!"
+            << "!\nhostname R1\n!";
     QTest::newRow("saving without the watchdog")
             << "Note: this version of vtysh never writes vtysh.conf\n\nWarning: attempting direct "
                "configuration write without watchfrr.\nFile permissions and ownership may be "
                "incorrect, or write may fail.\n\nBuilding Configuration...\nIntegrated "
                "configuration saved to /tmp/cap-x/lc7-R1/frr.conf\n[OK]"
-            << "Note: this version of vtysh never writes vtysh.conf\nBuilding Configuration...\n"
-               "Integrated configuration saved to /etc/frr/frr.conf\n[OK]";
+            << "Building Configuration...\n"
+               "Integrated configuration saved to /etc/router/router.conf\n[OK]";
     QTest::newRow("neighbour uptime and dead time keep their columns")
             << "2.2.2.2           1 Full/DR         0.330s            39.676s 10.1.12.2"
             << "2.2.2.2           1 Full/DR         1m05s             35.000s 10.1.12.2";
@@ -138,6 +139,11 @@ void TestLabCapture::capturedOutputIsNormalised_data()
     QTest::newRow("session discriminators")
             << "                ID: 597585134\n                Remote ID: 2244436829"
             << "                ID: 3102755128\n                Remote ID: 1419062384";
+    QTest::newRow("router and area IDs are no discriminators")
+            << " OSPF Routing Process, Router ID: 2.2.2.2\n Area ID: 0.0.0.1\n"
+               "  Link State ID: 172.16.1.0 (External Network Number)"
+            << " OSPF Routing Process, Router ID: 2.2.2.2\n Area ID: 0.0.0.1\n"
+               "  Link State ID: 172.16.1.0 (External Network Number)";
     QTest::newRow("a session in brief")
             << "95663533   0.0.0.0                                  10.1.12.2            up"
             << "3102755128 0.0.0.0                                  10.1.12.2            up";
