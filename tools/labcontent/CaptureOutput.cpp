@@ -271,8 +271,17 @@ QString normaliseCapturedOutput(const QString &raw, const CaptureNames &names)
     QStringList lines = text.split(QLatin1Char('\n'));
     QStringList kept;
     RandomAddresses addresses;
+    bool vethInterface = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
+        if (line.startsWith(QLatin1String("Interface ")))
+            vethInterface = false;
+        else if (line.trimmed() == QLatin1String("Interface Type VETH"))
+            vethInterface = true;
+        // A veth port's parent is its peer's index in the other device's namespace, which
+        // names some unrelated port of this device; a cable has no parent.
+        if (vethInterface && line.trimmed().startsWith(QLatin1String("Parent interface:")))
+            continue;
         if (line.startsWith(QLatin1String("frr version "))
                 || line.startsWith(QLatin1String("frr defaults ")) || productLines.contains(line))
             continue;

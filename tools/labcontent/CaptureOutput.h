@@ -29,8 +29,9 @@ QString promptMode(const QString &prompt);
 // run set to fixed ones (uptimes, timers, dates, round-trip times, the capture's own folder,
 // which becomes /etc/router, and namespace names). Lab content names no product: the lines
 // that name the routing suite's release or its shell are dropped, and the saved configuration
-// file is called router.conf. So is the warning that a configuration was saved without the
-// suite's watchdog, which a router running it never shows.
+// file is called router.conf. A veth port's parent interface, which only names a port of this
+// device by the index of its peer elsewhere, is dropped. So is the warning that a configuration
+// was saved without the suite's watchdog, which a router running it never shows.
 struct CaptureNames
 {
     QString configFolder; // replaced by /etc/router

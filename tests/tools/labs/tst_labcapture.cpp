@@ -169,6 +169,15 @@ void TestLabCapture::capturedOutputIsNormalised_data()
                                 << " 1  10.1.12.2 (10.1.12.2)  0.050 ms  0.050 ms  0.050 ms";
     QTest::newRow("the run's namespace names") << "Parent interface: lc7-LAN1"
                                                << "Parent interface: LAN1";
+    QTest::newRow("a veth port has no parent, other interfaces keep theirs")
+            << "Interface eth0 is up, line protocol is up\n  Interface Type VETH\n"
+               "  protodown: off\n  Parent interface: eth0\n"
+               "Interface vlan10 is up, line protocol is up\n  Interface Type Vlan\n"
+               "  Parent interface: eth1"
+            << "Interface eth0 is up, line protocol is up\n  Interface Type VETH\n"
+               "  protodown: off\n"
+               "Interface vlan10 is up, line protocol is up\n  Interface Type Vlan\n"
+               "  Parent interface: eth1";
 }
 
 void TestLabCapture::capturedOutputIsNormalised()
