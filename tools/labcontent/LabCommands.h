@@ -16,5 +16,9 @@ int checkLabsCommand(const QStringList &args, QTextStream &out, QTextStream &err
 // replay-labs <file.mdb> [<sublab>]: types every sublab's expected commands through the console
 // engine; with a sublab name, prints its console transcript.
 int replayLabsCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+// capture-labs <source-dir> [<sublab>] [--prefix <name>]: builds each sublab's network in
+// namespaces, types its commands into the real devices and writes their responses into the
+// lab sources. Needs root.
+int captureLabsCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 
 } // namespace vornpro::labcontent

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vornpro::labcontent {
 
@@ -27,6 +28,20 @@ struct LabInstruction
     QString origin;
 };
 
+// How a device stands when a sublab begins, as earlier sublabs left it. Lines starting with
+// "$ " are commands run in the device's shell (a switch's bridge, a router's extra links);
+// the other lines are configuration of its routing suite. Read only by the capture and the
+// configuration check; the lab database does not hold it.
+struct DeviceSetup
+{
+    QString device;
+    QString text;
+    QString origin;
+
+    QStringList configurationLines() const;
+    QStringList shellLines() const;
+};
+
 struct Sublab
 {
     QString key;
@@ -35,6 +50,10 @@ struct Sublab
     QString diagram = QStringLiteral("nill");
     QString cardText = QStringLiteral("nill");
     QString cardHeading = QStringLiteral("nill");
+    // The topology source (diagrams/<name>.topo) that the capture builds, when the sublab's
+    // diagram is not drawn from it or it has none; empty: the diagram's own.
+    QString topology;
+    QList<DeviceSetup> setups;
     QList<LabInstruction> instructions;
     QString origin;
 };

@@ -78,6 +78,54 @@ QList<LabProblem> checkDiagrams(
     return problems;
 }
 
+QString captureTopologyName(const Sublab &sublab)
+{
+    if (!sublab.topology.isEmpty())
+        return sublab.topology;
+    const QString prefix = DiagramFolder + QLatin1Char('/');
+    if (sublab.diagram.startsWith(prefix) && sublab.diagram.endsWith(QLatin1String(".png")))
+        return QFileInfo(sublab.diagram).completeBaseName();
+    return {};
+}
+
+QList<LabProblem> checkCaptureTopologies(
+        const LabContent &content, const QMap<QString, NetworkDiagram> &topologies)
+{
+    QList<LabProblem> problems;
+    for (const Lab &lab : content.labs) {
+        for (const Sublab &sublab : lab.sublabs) {
+            QStringList devices;
+            for (const LabInstruction &instruction : sublab.instructions)
+                if (!devices.contains(instruction.device))
+                    devices << instruction.device;
+            if (!sublab.topology.isEmpty()) {
+                if (!topologies.contains(sublab.topology)) {
+                    problems.append({LabProblem::Error, sublab.origin,
+                            QStringLiteral("topology \"%1\" has no source %2/%1.topo")
+                                    .arg(sublab.topology, DiagramFolder)});
+                    continue;
+                }
+                const QStringList known = topologies.value(sublab.topology).deviceNames();
+                for (const QString &device : std::as_const(devices))
+                    if (!known.contains(device))
+                        problems.append({LabProblem::Error, sublab.origin,
+                                QStringLiteral("device \"%1\" is not in the topology %2")
+                                        .arg(device, sublab.topology)});
+            }
+            const QString name = captureTopologyName(sublab);
+            if (topologies.contains(name))
+                devices = topologies.value(name).deviceNames();
+            for (const DeviceSetup &setup : sublab.setups)
+                if (!devices.contains(setup.device))
+                    problems.append({LabProblem::Error, setup.origin,
+                            QStringLiteral("setup for \"%1\", which is not a device of the "
+                                           "sublab")
+                                    .arg(setup.device)});
+        }
+    }
+    return problems;
+}
+
 QList<LabProblem> checkPictureFiles(const LabContent &content, const QString &folder)
 {
     const QDir dir(folder);

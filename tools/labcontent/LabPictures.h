@@ -22,6 +22,16 @@ QString diagramPath(const QString &name);
 QList<LabProblem> checkDiagrams(
         const LabContent &content, const QMap<QString, NetworkDiagram> &topologies);
 
+// The topology source a sublab's network is built from for the capture: its "topology" field,
+// else the topology its diagram is drawn from; empty when it has neither.
+QString captureTopologyName(const Sublab &sublab);
+
+// A sublab's "topology" names a topology source, which shows every device of its
+// instructions; every setup is for a device of that topology, or of the sublab when it has
+// none (errors otherwise).
+QList<LabProblem> checkCaptureTopologies(
+        const LabContent &content, const QMap<QString, NetworkDiagram> &topologies);
+
 // Draws every topology into "<outFolder>/diagrams/<name>.png" and the logo into
 // "<outFolder>/simulator-logo.gif". Returns the files that could not be written.
 QStringList writeLabPictures(

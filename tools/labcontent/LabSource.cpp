@@ -41,6 +41,8 @@ public:
         if (word == QLatin1String("lab") || word == QLatin1String("sublab")
                 || word == QLatin1String("instruction") || word == QLatin1String("command"))
             openEntry(word, head, value);
+        else if (word == QLatin1String("setup"))
+            setSetup(head, value);
         else
             setField(head.join(QLatin1Char(' ')).toLower(), value);
     }
@@ -108,10 +110,40 @@ private:
         }
     }
 
+    // "setup R1:" names the device, so its case stays as written.
+    void setSetup(const QStringList &head, const QString &value)
+    {
+        m_field = nullptr;
+        if (head.size() != 2)
+            return error(QStringLiteral("expected \"setup <device>:\""));
+        if (!sublabFieldAllowed(QStringLiteral("setup")))
+            return;
+        for (const DeviceSetup &setup : std::as_const(m_sublab->setups))
+            if (setup.device == head[1])
+                return error(QStringLiteral("setup of %1 given twice").arg(head[1]));
+        m_sublab->setups.append({head[1], value, here()});
+        m_field = &m_sublab->setups.last().text;
+        m_freshBlock = value.isEmpty();
+    }
+
+    bool sublabFieldAllowed(const QString &name)
+    {
+        if (!m_sublab) {
+            error(QStringLiteral("\"%1\" outside a sublab").arg(name));
+            return false;
+        }
+        if (!m_sublab->instructions.isEmpty()) {
+            error(QStringLiteral("\"%1\" belongs before the sublab's instructions").arg(name));
+            return false;
+        }
+        return true;
+    }
+
     void setField(const QString &name, const QString &value)
     {
         static const QSet<QString> sublabFields = {QStringLiteral("description"),
-                QStringLiteral("diagram"), QStringLiteral("card heading"), QStringLiteral("card")};
+                QStringLiteral("diagram"), QStringLiteral("card heading"), QStringLiteral("card"),
+                QStringLiteral("topology")};
         static const QSet<QString> commandFields = {QStringLiteral("prompt"),
                 QStringLiteral("response"), QStringLiteral("next prompt")};
         m_field = nullptr;
@@ -122,14 +154,12 @@ private:
                     : name == QLatin1String("response") ? &m_command->response
                                                         : &m_command->resprompt;
         } else if (sublabFields.contains(name)) {
-            if (!m_sublab)
-                return error(QStringLiteral("\"%1\" outside a sublab").arg(name));
-            if (!m_sublab->instructions.isEmpty())
-                return error(QStringLiteral("\"%1\" belongs before the sublab's instructions")
-                                     .arg(name));
+            if (!sublabFieldAllowed(name))
+                return;
             m_field = name == QLatin1String("description")  ? &m_sublab->description
                     : name == QLatin1String("diagram")      ? &m_sublab->diagram
                     : name == QLatin1String("card heading") ? &m_sublab->cardHeading
+                    : name == QLatin1String("topology")     ? &m_sublab->topology
                                                             : &m_sublab->cardText;
         } else {
             return error(QStringLiteral("unknown field \"%1\"").arg(name));

@@ -16,6 +16,11 @@ namespace vornpro::labcontent {
 //   card:
 //   | Line one of the flash card
 //   | line two
+//   topology: one-router
+//   setup R1:
+//   | interface eth0
+//   |  ip address 10.1.12.1/24
+//   | $ ip link add br0 type bridge
 //   instruction 1 on R1: Enter privileged mode.
 //   command 1: enable
 //   prompt: >

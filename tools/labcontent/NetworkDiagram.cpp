@@ -66,6 +66,11 @@ void drawNode(QPainter &painter, const DiagramNode &node)
         painter.setBrush(QColor(0x2e, 0x8b, 0x57));
         painter.drawRoundedRect(QRectF(c.x() - 32, c.y() - 18, 64, 36), 6, 6);
         break;
+    case DiagramNode::Layer3Switch:
+        // A switch in the routers' colour: it forwards between its VLANs.
+        painter.setBrush(QColor(0x2f, 0x6d, 0xb5));
+        painter.drawRoundedRect(QRectF(c.x() - 32, c.y() - 18, 64, 36), 6, 6);
+        break;
     case DiagramNode::Server:
         painter.setBrush(QColor(0x6b, 0x5b, 0x95));
         painter.drawRect(QRectF(c.x() - 20, c.y() - 26, 40, 52));
@@ -120,7 +125,7 @@ void drawLink(QPainter &painter, const NetworkDiagram &diagram, const DiagramLin
     auto endLabel = [&](const DiagramEnd &end, const QPointF &from, const QPointF &direction) {
         QString text = end.interfaceName;
         if (!end.address.isEmpty())
-            text += QLatin1Char(' ') + end.address;
+            text += QLatin1Char(' ') + end.shownAddress();
         label(painter, from + direction * offset + side * 12, text, font(9));
     };
     endLabel(link.a, a, unit);
@@ -128,6 +133,30 @@ void drawLink(QPainter &painter, const NetworkDiagram &diagram, const DiagramLin
 }
 
 } // namespace
+
+QStringList DiagramEnd::fullAddresses() const
+{
+    QStringList full;
+    for (const QString &one : address.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (one.contains(QLatin1Char('/')))
+            full << one;
+    return full;
+}
+
+QString DiagramEnd::shownAddress() const
+{
+    QStringList shown;
+    for (const QString &one : address.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString host = one.section(QLatin1Char('/'), 0, 0);
+        if (!one.contains(QLatin1Char('/')))
+            shown << one;
+        else if (host.contains(QLatin1Char(':')))
+            shown << QStringLiteral("::") + host.section(QLatin1Char(':'), -1);
+        else
+            shown << QLatin1Char('.') + host.section(QLatin1Char('.'), -1);
+    }
+    return shown.join(QLatin1Char(' '));
+}
 
 const DiagramNode *NetworkDiagram::node(const QString &name) const
 {
@@ -150,12 +179,14 @@ QStringList parseNetworkDiagram(
         const QString &text, const QString &fileName, NetworkDiagram *diagram)
 {
     static const QRegularExpression nodeLine(QStringLiteral(
-            R"(^(router|switch|server|lan|cloud)\s+(\S+)\s+at\s+(\d+)\s+(\d+)\s*(?::\s*(.*))?$)"));
+            R"(^(router|switch|l3switch|server|lan|cloud)\s+(\S+)\s+at\s+(\d+)\s+(\d+)\s*(?::\s*(.*))?$)"));
+    // The link's text follows ": " (a blank after the colon), since IPv6 addresses hold colons.
     static const QRegularExpression linkLine(
-            QStringLiteral(R"(^link\s+(.+?)\s+--\s+(.+?)\s*(?::\s*(.*))?$)"));
+            QStringLiteral(R"(^link\s+(.+?)\s+--\s+(.+?)(?:\s*:\s+(.*)|\s*:)?\s*$)"));
     static const QList<std::pair<QString, DiagramNode::Kind>> kinds
             = {{QStringLiteral("router"), DiagramNode::Router},
                     {QStringLiteral("switch"), DiagramNode::Switch},
+                    {QStringLiteral("l3switch"), DiagramNode::Layer3Switch},
                     {QStringLiteral("server"), DiagramNode::Server},
                     {QStringLiteral("lan"), DiagramNode::Lan},
                     {QStringLiteral("cloud"), DiagramNode::Cloud}};
@@ -210,8 +241,8 @@ QStringList parseNetworkDiagram(
                 diagram->links << link;
             continue;
         }
-        error(QStringLiteral("expected \"title:\", a node (router, switch, server, lan, cloud "
-                             "<name> at <column> <row>) or \"link <a> -- <b>\""));
+        error(QStringLiteral("expected \"title:\", a node (router, switch, l3switch, server, "
+                             "lan, cloud <name> at <column> <row>) or \"link <a> -- <b>\""));
     }
     if (diagram->nodes.isEmpty())
         errors << QStringLiteral("%1: no nodes").arg(fileName);

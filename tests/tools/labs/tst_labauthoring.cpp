@@ -1,14 +1,19 @@
+#include "LabCommands.h"
 #include "LabContentCheck.h"
 #include "LabLogo.h"
 #include "LabPictures.h"
 #include "LabSource.h"
 #include "NetworkDiagram.h"
+#include "RouterConfigCheck.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTextStream>
 
 using namespace vornpro::labcontent;
 using namespace vornpro::test;
@@ -56,7 +61,18 @@ class TestLabAuthoring : public QObject
 private slots:
     void commandsTheConsoleCannotTakeAreErrors_data();
     void commandsTheConsoleCannotTakeAreErrors();
+    void setupsAndTopologiesAreRead();
+    void sourceFieldErrorsNameTheLine_data();
+    void sourceFieldErrorsNameTheLine();
+    void captureTopologiesAreChecked_data();
+    void captureTopologiesAreChecked();
+    void routerConfigurationsAreCollected();
+    void routerCommandsAreCheckedByTheRoutingParser_data();
+    void routerCommandsAreCheckedByTheRoutingParser();
+    void buildRefusesWhatTheRoutingParserRefuses();
     void topologySourcesAreRead();
+    void linkAddressesAreShownByTheirHostPart_data();
+    void linkAddressesAreShownByTheirHostPart();
     void topologyErrorsNameTheLine_data();
     void topologyErrorsNameTheLine();
     void diagramsShowTheDevicesOfTheirSublab_data();
@@ -103,6 +119,211 @@ void TestLabAuthoring::commandsTheConsoleCannotTakeAreErrors()
     QCOMPARE(texts, problems);
 }
 
+void TestLabAuthoring::setupsAndTopologiesAreRead()
+{
+    const LabContent content = parsed(QStringLiteral(
+            "lab 1: L\nsublab 1: S\ntopology: two\n"
+            "setup R1:\n| interface eth0\n|  ip address 10.1.12.1/24\n| $ ip link add br0 type "
+            "bridge\n| exit\n"
+            "setup r2: router ospf\n"
+            "instruction 1 on R1: i\ncommand 1: enable\nprompt: >\nnext prompt: #\n"));
+    QCOMPARE(content.labs.size(), 1);
+    const Sublab &sublab = content.labs[0].sublabs[0];
+    QCOMPARE(sublab.topology, QStringLiteral("two"));
+    QCOMPARE(sublab.setups.size(), 2);
+    QCOMPARE(sublab.setups[0].device, QStringLiteral("R1"));
+    QCOMPARE(sublab.setups[0].configurationLines(),
+            QStringList({"interface eth0", " ip address 10.1.12.1/24", "exit"}));
+    QCOMPARE(sublab.setups[0].shellLines(), QStringList({"ip link add br0 type bridge"}));
+    // The device keeps the case it was written in.
+    QCOMPARE(sublab.setups[1].device, QStringLiteral("r2"));
+    QCOMPARE(sublab.setups[1].configurationLines(), QStringList({"router ospf"}));
+    QCOMPARE(sublab.instructions.size(), 1);
+}
+
+void TestLabAuthoring::sourceFieldErrorsNameTheLine_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("setup twice for a device") << "setup R1: a\nsetup R1: b\n"
+                                              << "t.lab:4: setup of R1 given twice";
+    QTest::newRow("setup without device") << "setup: a\n"
+                                          << "t.lab:3: expected \"setup <device>:\"";
+    QTest::newRow("setup after an instruction")
+            << "instruction 1 on R1: i\nsetup R1: a\n"
+            << "t.lab:4: \"setup\" belongs before the sublab's instructions";
+    QTest::newRow("topology twice") << "topology: a\ntopology: b\n"
+                                    << "t.lab:4: \"topology\" given twice";
+}
+
+void TestLabAuthoring::sourceFieldErrorsNameTheLine()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, error);
+    LabContent content;
+    const QStringList errors = parseLabSource(
+            QStringLiteral("lab 1: L\nsublab 1: S\n") + fields, QStringLiteral("t.lab"), &content);
+    QCOMPARE(errors, QStringList {error});
+}
+
+void TestLabAuthoring::captureTopologiesAreChecked_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QStringList>("problems");
+
+    QTest::newRow("the diagram's topology") << "diagram: diagrams/two.png\nsetup R2: x\n"
+                                            << QStringList();
+    QTest::newRow("a topology without diagram") << "topology: two\nsetup R2: x\n" << QStringList();
+    QTest::newRow("no topology at all: setups for the sublab's devices") << "setup R1: x\n"
+                                                                         << QStringList();
+    QTest::newRow("a topology without source")
+            << "topology: three\n"
+            << QStringList {"error: t.lab:2: topology \"three\" has no source "
+                            "diagrams/three.topo"};
+    QTest::newRow("a setup for a device the topology lacks")
+            << "topology: two\nsetup R3: x\n"
+            << QStringList {"error: t.lab:4: setup for \"R3\", which is not a device of the "
+                            "sublab"};
+    QTest::newRow("a setup for a lan")
+            << "diagram: diagrams/two.png\nsetup LAN1: x\n"
+            << QStringList {"error: t.lab:4: setup for \"LAN1\", which is not a device of the "
+                            "sublab"};
+    QTest::newRow("a setup for a device no instruction names, without topology")
+            << "setup R2: x\n"
+            << QStringList {"error: t.lab:3: setup for \"R2\", which is not a device of the "
+                            "sublab"};
+}
+
+void TestLabAuthoring::captureTopologiesAreChecked()
+{
+    QFETCH(QString, fields);
+    QFETCH(QStringList, problems);
+    const LabContent content = parsed(QStringLiteral("lab 1: L\nsublab 1: S\n") + fields
+            + QStringLiteral("instruction 1 on R1: i\ncommand 1: c\nprompt: >\nnext prompt: >\n"));
+    const QMap<QString, NetworkDiagram> topologies
+            = {{QStringLiteral("two"), diagram(QString::fromUtf8(twoRouters))}};
+    QStringList texts;
+    for (const LabProblem &problem : checkCaptureTopologies(content, topologies))
+        texts << problem.toString();
+    QCOMPARE(texts, problems);
+}
+
+void TestLabAuthoring::routerConfigurationsAreCollected()
+{
+    const LabContent content = parsed(QStringLiteral(
+            "lab 1: L\nsublab 1: S\ndiagram: diagrams/bridged.png\n"
+            "setup R1:\n| $ ip link add br0 type bridge\n| interface eth0\n|  no shutdown\n"
+            "setup S1:\n| $ ip link add br0 type bridge\n"
+            "instruction 1 on R1: i\n"
+            "command 1: enable\nprompt: >\nnext prompt: #\n"
+            "command 2: configure terminal\nprompt: #\nnext prompt: (config)#\n"
+            "command 3: router ospf\nprompt: (config)#\nnext prompt: (config-router)#\n"
+            "command 4: network 10.1.12.0/24 area 0\nprompt: (config-router)#\n"
+            "next prompt: (config-router)#\n"
+            "command 5: exit\nprompt: (config-router)#\nnext prompt: (config)#\n"
+            "command 6: exit\nprompt: (config)#\nnext prompt: #\n"
+            "command 7: show ip route\nprompt: #\nnext prompt: #\n"
+            "command 8: configure terminal\nprompt: #\nnext prompt: (config)#\n"
+            "command 9: ip route 0.0.0.0/0 10.1.12.2\nprompt: (config)#\nnext prompt: (config)#\n"
+            "command 10: end\nprompt: (config)#\nnext prompt: #\n"
+            "instruction 2 on S1: j\n"
+            "command 11: bridge vlan show\nprompt: (config)#\nnext prompt: (config)#\n"));
+    NetworkDiagram bridged = diagram(QStringLiteral(
+            "router R1 at 0 0\nswitch S1 at 1 1\nl3switch S2 at 2 2\nlink R1 eth0 -- S1 eth0\n"));
+    const QList<RouterConfiguration> found
+            = collectRouterConfigurations(content, {{QStringLiteral("bridged"), bridged}});
+    // R1 and the layer-3 switch S2 run the routing suite; S2 has nothing to check.
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].device, QStringLiteral("R1"));
+    QCOMPARE(found[0].sublab, QStringLiteral("S"));
+    QCOMPARE(found[0].lines,
+            QStringList({"interface eth0", " no shutdown", "router ospf",
+                    "network 10.1.12.0/24 area 0", "exit", "ip route 0.0.0.0/0 10.1.12.2"}));
+    QCOMPARE(found[0].origins.first(), QStringLiteral("t.lab:4"));
+    QCOMPARE(found[0].origins.last(), QStringLiteral("t.lab:35"));
+
+    // Without a topology every device of the sublab counts as a router.
+    LabContent plain = content;
+    plain.labs[0].sublabs[0].diagram = QStringLiteral("nill");
+    QStringList devices;
+    for (const RouterConfiguration &c : collectRouterConfigurations(plain, {}))
+        devices << c.device;
+    QCOMPARE(devices, QStringList({"R1", "S1"}));
+}
+
+void TestLabAuthoring::routerCommandsAreCheckedByTheRoutingParser_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("problems");
+
+    QTest::newRow("full forms") << QStringList {"interface eth0", " ip address 10.1.12.1/24",
+            "exit", "router ospf", " network 10.1.12.0/24 area 0", "exit", "router bgp 65001",
+            " neighbor 10.1.12.2 remote-as 65002", " address-family ipv4 unicast",
+            "  network 192.168.1.0/24", " exit-address-family", "exit", "route-map ALL permit 10"}
+                                << QStringList();
+    QTest::newRow("an invented command")
+            << QStringList {"routing ospf 1", "router rip"}
+            << QStringList {"error: t.lab:1: vtysh (R1 in \"S\") does not take \"routing ospf "
+                            "1\": % Unknown command: routing ospf 1"};
+    QTest::newRow("a misspelt word")
+            << QStringList {"router ospf", " netwrk 10.1.12.0/24 area 0"}
+            << QStringList {"error: t.lab:2: vtysh (R1 in \"S\") does not take \"netwrk "
+                            "10.1.12.0/24 area 0\": % Unknown command: netwrk 10.1.12.0/24 "
+                            "area 0"};
+    QTest::newRow("an unfinished command") << QStringList {"router bgp 65001", " neighbor"}
+                                           << QStringList {"error: t.lab:2: vtysh (R1 in \"S\") "
+                                                           "does not take \"neighbor\": % "
+                                                           "Command incomplete: neighbor"};
+}
+
+void TestLabAuthoring::routerCommandsAreCheckedByTheRoutingParser()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, problems);
+    if (QStandardPaths::findExecutable(QStringLiteral("vtysh")).isEmpty())
+        QSKIP("vtysh (Debian package frr) is not installed: the router configuration check "
+              "cannot run here");
+    RouterConfiguration configuration {QStringLiteral("S"), QStringLiteral("R1"), lines, {}};
+    for (int i = 0; i < lines.size(); ++i)
+        configuration.origins << QStringLiteral("t.lab:%1").arg(i + 1);
+    // A second configuration behind the first: its lines are told apart.
+    const RouterConfiguration clean {QStringLiteral("T"), QStringLiteral("R2"),
+            {QStringLiteral("interface eth1")}, {QStringLiteral("u.lab:1")}};
+    const ConfigurationCheck check = checkRouterConfigurations({configuration, clean});
+    QVERIFY(!check.skipped);
+    QStringList texts;
+    for (const LabProblem &problem : check.problems)
+        texts << problem.toString();
+    QCOMPARE(texts, problems);
+}
+
+void TestLabAuthoring::buildRefusesWhatTheRoutingParserRefuses()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("vtysh")).isEmpty())
+        QSKIP("vtysh (Debian package frr) is not installed: the router configuration check "
+              "cannot run here");
+    TemporaryWorkingFolder folder;
+    QFile lab(folder.filePath(QStringLiteral("01.lab")));
+    QVERIFY(lab.open(QIODevice::WriteOnly));
+    lab.write("lab 1: L\nsublab 1: S\ninstruction 1 on R1: i\n"
+              "command 1: enable\nprompt: >\nnext prompt: #\n"
+              "command 2: configure terminal\nprompt: #\nnext prompt: (config)#\n"
+              "command 3: routing ospf 1\nprompt: (config)#\nnext prompt: (config-router)#\n");
+    lab.close();
+    const QString database = folder.filePath(QStringLiteral("labs.mdb"));
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    QCOMPARE(buildLabsCommand({folder.path(), database}, out, err), 1);
+    QVERIFY2(errText.contains(QStringLiteral(
+                     "01.lab:10: vtysh (R1 in \"S\") does not take \"routing ospf 1\": % Unknown "
+                     "command: routing ospf 1")),
+            qPrintable(errText));
+    QVERIFY(!QFileInfo::exists(database));
+}
+
 void TestLabAuthoring::topologySourcesAreRead()
 {
     QStringList errors;
@@ -117,6 +338,41 @@ void TestLabAuthoring::topologySourcesAreRead()
     QCOMPARE(d.links[0].b.address, QStringLiteral(".2"));
     QCOMPARE(d.links[0].text, QStringLiteral("10.1.12.0/24"));
     QCOMPARE(d.links[1].b.interfaceName, QString());
+
+    // IPv6 addresses hold colons; the link's text follows ": ".
+    const NetworkDiagram six = diagram(QStringLiteral(
+            "router R1 at 0 0\nlan LAN1 at 1 1\n"
+            "link R1 eth1 2001:db8:1::1/64 -- LAN1 eth0 2001:db8:1::10/64: 2001:db8:1::/64\n"
+            "link LAN1 -- R1:\n"));
+    QCOMPARE(six.links.size(), 2);
+    QCOMPARE(six.links[0].a.address, QStringLiteral("2001:db8:1::1/64"));
+    QCOMPARE(six.links[0].b.address, QStringLiteral("2001:db8:1::10/64"));
+    QCOMPARE(six.links[0].text, QStringLiteral("2001:db8:1::/64"));
+    QCOMPARE(six.links[1].b.node, QStringLiteral("R1"));
+}
+
+void TestLabAuthoring::linkAddressesAreShownByTheirHostPart_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("full");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("host part only") << ".1" << QStringList() << ".1";
+    QTest::newRow("full IPv4") << "10.1.12.1/24" << QStringList {"10.1.12.1/24"} << ".1";
+    QTest::newRow("full IPv6") << "2001:db8:12::2/64" << QStringList {"2001:db8:12::2/64"} << "::2";
+    QTest::newRow("both") << "192.168.1.10/24,2001:db8:1::10/64"
+                          << QStringList {"192.168.1.10/24", "2001:db8:1::10/64"} << ".10 ::10";
+    QTest::newRow("none") << "" << QStringList() << "";
+}
+
+void TestLabAuthoring::linkAddressesAreShownByTheirHostPart()
+{
+    QFETCH(QString, address);
+    QFETCH(QStringList, full);
+    QFETCH(QString, shown);
+    const DiagramEnd end {QStringLiteral("R1"), QStringLiteral("eth0"), address};
+    QCOMPARE(end.fullAddresses(), full);
+    QCOMPARE(end.shownAddress(), shown);
 }
 
 void TestLabAuthoring::topologyErrorsNameTheLine_data()

@@ -193,12 +193,19 @@ void TestLabReplay::toolReportsEverySublab()
         *output = QString::fromUtf8(process.readAllStandardOutput());
         return process.exitCode();
     };
+    LabContent shipped;
+    QCOMPARE(readLabDatabase(shippedDatabase, &shipped), QStringList());
+    qsizetype sublabs = 0;
+    for (const Lab &lab : std::as_const(shipped.labs))
+        sublabs += lab.sublabs.size();
     QString output;
     QCOMPARE(run({QStringLiteral("replay-labs"), shippedDatabase}, &output), 0);
-    QVERIFY2(output.endsWith(QStringLiteral("25 of 25 sublabs completed\n")), qPrintable(output));
+    QVERIFY2(output.endsWith(QStringLiteral("%1 of %1 sublabs completed\n").arg(sublabs)),
+            qPrintable(output));
     QCOMPARE(run({QStringLiteral("replay-labs"), broken.path()}, &output), 1);
     QVERIFY2(output.contains(QStringLiteral("FAILED     Lab: command 1")), qPrintable(output));
-    QCOMPARE(run({QStringLiteral("replay-labs"), shippedDatabase, QStringLiteral("RIP on two routers")},
+    QCOMPARE(run({QStringLiteral("replay-labs"), shippedDatabase,
+                         QStringLiteral("RIP on two routers")},
                      &output),
             0);
     QVERIFY(output.startsWith(QStringLiteral("press enter to begin\r\nR1>enable\r\n")));

@@ -1,3 +1,4 @@
+#include "LabCapture.h"
 #include "LabContentCheck.h"
 #include "LabDatabase.h"
 #include "LabPictures.h"
@@ -6,6 +7,7 @@
 #include "labs/catalogue/LabMenus.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -53,6 +55,8 @@ private slots:
     void everySublabIsAWholeExercise();
     void coversEveryRuleOfTheEngine_data();
     void coversEveryRuleOfTheEngine();
+    void everyLookAtTheNetworkHasItsAnswer();
+    void namesNoProduct();
     void simulatorMenusListEverySublab();
 
 private:
@@ -90,8 +94,8 @@ void TestShippedLabs::everySublabIsAWholeExercise()
                 QVERIFY2(!instruction.text.isEmpty(), qPrintable(sublab.name));
         }
     }
-    QVERIFY(m_content.labs.size() >= 6);
-    QVERIFY(sublabs >= 20);
+    QCOMPARE(m_content.labs.size(), 10);
+    QVERIFY(sublabs >= 32);
 }
 
 void TestShippedLabs::coversEveryRuleOfTheEngine_data()
@@ -152,8 +156,8 @@ void TestShippedLabs::coversEveryRuleOfTheEngine_data()
     QTest::newRow("a flash card without heading") << SublabRule([](const Sublab &s) {
         return s.cardText != QLatin1String("nill") && s.cardHeading == QLatin1String("nill");
     });
-    for (const char *prompt :
-            {">", "#", "(config)#", "(config-if)#", "(config-router)#", "(config-vlan)#"})
+    for (const char *prompt : {">", "#", "(config)#", "(config-if)#", "(config-router)#",
+                 "(config-router-af)#", "(config-route-map)#", "root@S1:~#"})
         QTest::addRow("prompt %s", prompt) << SublabRule(
                 [prompt](const Sublab &s) { return usesPrompt(s, QLatin1String(prompt)); });
 }
@@ -166,6 +170,44 @@ void TestShippedLabs::coversEveryRuleOfTheEngine()
         for (const Sublab &sublab : lab.sublabs)
             found = found || rule(sublab);
     QVERIFY(found);
+}
+
+void TestShippedLabs::everyLookAtTheNetworkHasItsAnswer()
+{
+    // Each was captured from the devices; an empty one would mean the capture lost it.
+    QStringList silent;
+    for (const Lab &lab : std::as_const(m_content.labs))
+        for (const Sublab &sublab : lab.sublabs)
+            for (const LabInstruction &instruction : sublab.instructions)
+                for (const LabCommand &command : instruction.commands)
+                    if (commandObserves(command.command, command.comprompt.contains(u'@'))
+                            && command.response == QLatin1String("nill"))
+                        silent << sublab.name + QStringLiteral(": ") + command.command;
+    QCOMPARE(silent, QStringList());
+}
+
+void TestShippedLabs::namesNoProduct()
+{
+    // The answers come from a real routing suite, whose name some of its answers carry.
+    static const QRegularExpression product(
+            QStringLiteral(R"(\b(frr|frrouting|vtysh|zebra|quagga|cisco|juniper|linux)\b)"),
+            QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const Lab &lab : std::as_const(m_content.labs)) {
+        for (const Sublab &sublab : lab.sublabs) {
+            QStringList texts
+                    = {sublab.name, sublab.description, sublab.cardText, sublab.cardHeading};
+            for (const LabInstruction &instruction : sublab.instructions) {
+                texts << instruction.text;
+                for (const LabCommand &command : instruction.commands)
+                    texts << command.command << command.response;
+            }
+            for (const QString &text : std::as_const(texts))
+                if (const auto m = product.match(text); m.hasMatch())
+                    found << sublab.name + QStringLiteral(": ") + m.captured(0);
+        }
+    }
+    QCOMPARE(found, QStringList());
 }
 
 void TestShippedLabs::simulatorMenusListEverySublab()
