@@ -86,18 +86,20 @@ public:
     {
         bool ok = false;
         const int number = lab.key.toInt(&ok);
-        if (!ok || QString::number(number) != lab.key || number < 1 || number > 10)
+        if (!ok || number < 1 || number > 10)
             warning(lab.origin,
                     QStringLiteral("lab number \"%1\" is not one of 1 to 10: the lab "
                                    "is not offered")
                             .arg(lab.key));
-        if (labNumbers.contains(lab.key))
+        // The lab key is stored as a number, so "01" is lab 1.
+        const QString stored = ok ? QString::number(number) : lab.key;
+        if (labNumbers.contains(stored))
             error(lab.origin,
                     QStringLiteral("lab number %1 is already used at %2: its sublabs "
                                    "would be listed twice")
-                            .arg(lab.key, labNumbers.value(lab.key)));
+                            .arg(lab.key, labNumbers.value(stored)));
         else
-            labNumbers.insert(lab.key, lab.origin);
+            labNumbers.insert(stored, lab.origin);
         if (lab.sublabs.isEmpty())
             warning(lab.origin,
                     QStringLiteral("lab %1 has no sublabs and is not listed").arg(lab.key));

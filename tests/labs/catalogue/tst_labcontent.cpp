@@ -190,13 +190,18 @@ void TestLabContent::checkFindsWhatMakesTheProgramFail_data()
                             "would be listed twice",
                        "warning: t.lab:7: lab 1 has no sublabs and is not listed"};
     QTest::newRow("labs not offered")
-            << "lab 11: L\nsublab 1: S\n" + command + "lab 01: M\n"
+            << "lab 11: L\nsublab 1: S\n" + command + "lab 0: M\n"
             << QStringList {"warning: t.lab:1: lab number \"11\" is not one "
                             "of 1 to 10: the lab is not offered",
-                       "warning: t.lab:7: lab number \"01\" is not one "
+                       "warning: t.lab:7: lab number \"0\" is not one "
                        "of 1 to 10: the lab is not offered",
-                       "warning: t.lab:7: lab 01 has no sublabs and is "
+                       "warning: t.lab:7: lab 0 has no sublabs and is "
                        "not listed"};
+    QTest::newRow("lab number twice, once with a leading zero")
+            << "lab 1: L\nsublab 1: S\n" + command + "lab 01: Again\n"
+            << QStringList {"error: t.lab:7: lab number 01 is already used at t.lab:1: its "
+                            "sublabs would be listed twice",
+                       "warning: t.lab:7: lab 01 has no sublabs and is not listed"};
     QTest::newRow("nine devices fit") << devicesSource(9) << QStringList();
     QTest::newRow("a tenth device")
             << devicesSource(10)
