@@ -528,22 +528,30 @@ int cliBlockCount(const ExhibitSource &exhibit)
 void checkExhibitConfigurations(const QMap<QString, ExhibitSource> &exhibits,
         const RouterConfigCheck &parser, Diagnostics &diagnostics)
 {
-    bool any = false;
+    QList<std::pair<const ExhibitSource *, DeviceConfiguration>> all;
+    QStringList texts;
     for (const ExhibitSource &exhibit : exhibits) {
         for (const DeviceConfiguration &config : exhibitConfigurations(exhibit)) {
-            any = true;
-            for (const RouterConfigProblem &problem : parser.check(config.text)) {
-                const int line = problem.line > 0 && problem.line <= config.sourceLines.size()
-                        ? config.sourceLines.at(problem.line - 1)
-                        : 0;
-                diagnostics.add(exhibit.path, line,
-                        QStringLiteral("configuration of %1 rejected by vtysh: %2")
-                                .arg(config.device, problem.message));
-            }
+            all.append({&exhibit, config});
+            texts << config.text;
         }
     }
-    if (any && !parser.available())
+    if (!all.isEmpty() && !parser.available()) {
         diagnostics.note(RouterConfigCheck::missingNote());
+        return;
+    }
+    const QList<QList<RouterConfigProblem>> results = parser.checkAll(texts);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const auto &[exhibit, config] = all.at(i);
+        for (const RouterConfigProblem &problem : results.at(i)) {
+            const int line = problem.line > 0 && problem.line <= config.sourceLines.size()
+                    ? config.sourceLines.at(problem.line - 1)
+                    : 0;
+            diagnostics.add(exhibit->path, line,
+                    QStringLiteral("configuration of %1 rejected by vtysh: %2")
+                            .arg(config.device, problem.message));
+        }
+    }
 }
 
 bool writeExhibit(const ExhibitSource &exhibit, const QString &folder, Diagnostics &diagnostics)

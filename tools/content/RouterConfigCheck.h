@@ -24,6 +24,8 @@ public:
     static QString missingNote();
 
     QList<RouterConfigProblem> check(const QString &configuration) const;
+    // The problems of each configuration, in order; several are checked at once.
+    QList<QList<RouterConfigProblem>> checkAll(const QStringList &configurations) const;
 
 private:
     QString m_program;
