@@ -416,7 +416,7 @@ void TestBankBuilder::exhibitProblems_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown kind") << "kind: chart\nformat: png\n"
-                                  << "broken.txt:1: kind must be text or topology";
+                                  << "broken.txt:1: kind must be text, topology or cli";
     QTest::newRow("unknown format") << "kind: text\nformat: bmp\ntext: x\n"
                                     << "broken.txt:1: format must be png, gif or jpeg";
     QTest::newRow("unknown field") << "kind: text\nformat: png\ncolour: red\ntext: x\n"

@@ -236,13 +236,13 @@ void TestContentStandards::parserReportsTheSourceLine()
 
 void TestContentStandards::topicTags()
 {
-    writeTopics();
     test::writeContentFixture(content(), [](int exam, int i, FixtureQuestion &q) {
         if (exam == 1 && i == 0)
             q.extraLines << QStringLiteral("topics: bfd, nat");
         if (exam == 1 && i == 1)
             q.extraLines << QStringLiteral("topics: teleport");
     });
+    writeTopics();
     Diagnostics d;
     const ContentSource source = loadContent(content(), d);
     QCOMPARE(source.topics, (QStringList {"bfd", "nat", "subnetting"}));
