@@ -15,5 +15,5 @@ function(vornpro_add_test name)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;ODBCINI=${odbc_dir}/odbc.ini;XDG_CONFIG_HOME=${odbc_dir}/config;VORNPRO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;ODBCINI=${odbc_dir}/odbc.ini;XDG_CONFIG_HOME=${odbc_dir}/config;XDG_DATA_HOME=${odbc_dir}/data;VORNPRO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()

@@ -1,10 +1,10 @@
-# Shared by run.sh and test.sh: installs what the build needs on Debian 12 and builds.
+# Shared by the scripts here: installs what the build needs on Debian 12 and builds.
 set -euo pipefail
 
 PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${VORNPRO_BUILD_DIR:-$PROJECT_DIR/build}
 PACKAGES=(cmake ninja-build g++ pkg-config xauth qt6-base-dev qt6-charts-dev libqt6sql6-sqlite
-          libqt6sql6-odbc unixodbc unixodbc-dev libsqliteodbc xvfb poppler-utils)
+          libqt6sql6-odbc unixodbc unixodbc-dev libsqliteodbc xvfb poppler-utils librsvg2-bin)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,5 +1,8 @@
 // Measures starting an exam (OK in the rules window until the first question is shown, the
-// draw of 73 included) and a Next press (marks written, move, question shown).
+// draw of 73 included) and a Next press (marks written, move, question painted): on the
+// shipped bank, and on generated banks kept in write-ahead-log mode as the shipped one is, so
+// that every bank is measured the way a user runs it. Prints the median, the 99th percentile
+// and the maximum of each, and the goals for Next on the shipped bank.
 #include "exam/ExamWindow.h"
 #include "exam/ExamWindows.h"
 #include "platform/Dialogs.h"
@@ -17,34 +20,53 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace vornpro;
 
 namespace {
 
+constexpr int ExamStarts = 41;
+constexpr int ExamsOfNextPresses = 10; // 72 presses each
+
 struct Figures
 {
     QList<double> ms;
 
-    double median()
+    // Nearest rank: the value below which the given share of the runs lies.
+    double percentile(double share) const
     {
-        std::sort(ms.begin(), ms.end());
-        const qsizetype n = ms.size();
-        return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const auto rank = qsizetype(std::ceil(share * double(sorted.size())));
+        return sorted[qBound(qsizetype(0), rank - 1, sorted.size() - 1)];
     }
-    void print(const char *what)
+    double median() const { return percentile(0.5); }
+    double p99() const { return percentile(0.99); }
+    double max() const { return *std::max_element(ms.cbegin(), ms.cend()); }
+
+    void print(const QString &what) const
     {
-        const double middle = median();
-        std::printf("%-58s median %7.2f ms  min %7.2f  max %7.2f  (%lld runs)\n", what, middle,
-                ms.first(), ms.last(), static_cast<long long>(ms.size()));
+        std::printf("%-52s median %6.2f ms  p99 %6.2f ms  max %6.2f ms  (%lld runs)\n",
+                qPrintable(what), median(), p99(), max(), static_cast<long long>(ms.size()));
     }
 };
 
 double elapsedMs(const QElapsedTimer &timer)
 {
-    return timer.nsecsElapsed() / 1e6;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Processor time of this thread: on a shared machine the wall-clock figures also hold the
+// time spent waiting for a processor, this one does not.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void flushDeletes()
@@ -88,7 +110,8 @@ void markAnswer(ExamWindow *exam, int k)
         exam->findChild<QCheckBox *>(QStringLiteral("Check%1").arg(k))->click();
 }
 
-void measure(const char *bankName, const std::function<bool(const QString &)> &makeBank)
+// Returns the figures of the Next presses.
+Figures measure(const QString &bankName, const std::function<bool(const QString &)> &makeBank)
 {
     test::TemporaryWorkingFolder folder;
     if (!makeBank(folder.filePath(QStringLiteral("vorn09.mdb")))) {
@@ -103,33 +126,40 @@ void measure(const char *bankName, const std::function<bool(const QString &)> &m
     windows.show(QStringLiteral("frmSplash")); // its data source stays open, as in a real run
 
     Figures start;
-    for (int run = 0; run < 41; ++run) {
+    for (int run = 0; run < ExamStarts; ++run) {
         startExam(windows, &start);
         endExam(windows);
     }
-    start.print(qPrintable(QStringLiteral("exam start, %1").arg(QLatin1String(bankName))));
+    start.print(QStringLiteral("exam start, %1").arg(bankName));
 
     Figures next;
-    Figures handler;
-    for (int exam = 0; exam < 4; ++exam) {
+    Figures nextCpu;
+    for (int exam = 0; exam < ExamsOfNextPresses; ++exam) {
         ExamWindow *window = startExam(windows, nullptr);
         auto *button = window->findChild<QPushButton *>(QStringLiteral("CmdNextQ"));
         for (int k = 1; k < 73; ++k) {
             markAnswer(window, k % 4 + 1);
+            const double cpu = threadCpuMs();
             QElapsedTimer timer;
             timer.start();
             button->click();
-            const double handled = elapsedMs(timer);
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(); // layout and paint of the next question
             next.ms.append(elapsedMs(timer));
-            handler.ms.append(handled);
+            nextCpu.ms.append(threadCpuMs() - cpu);
         }
         endExam(windows);
     }
-    next.print(qPrintable(QStringLiteral("Next press, %1").arg(QLatin1String(bankName))));
-    handler.print("  handler only");
+    next.print(QStringLiteral("Next press, %1").arg(bankName));
+    nextCpu.print(QStringLiteral("  processor time of the press"));
     windows.release(QStringLiteral("frmSplash"));
     flushDeletes();
+    return next;
+}
+
+bool inWriteAheadLogMode(const QString &path)
+{
+    return test::queryValue(path, QStringLiteral("PRAGMA journal_mode = WAL")).toString()
+            == QLatin1String("wal");
 }
 
 } // namespace
@@ -142,15 +172,21 @@ int main(int argc, char *argv[])
     Dialogs::setScripted(true);
 
     // The shipped bank as the build puts it beside the program (write-ahead-log mode).
-    measure("shipped bank", [](const QString &path) {
+    const Figures shipped = measure(QStringLiteral("shipped bank"), [](const QString &path) {
         return QFile::copy(QStringLiteral(VORNPRO_SHIPPED_BANK), path);
     });
-    measure("73 questions, IDs 1..73",
-            [](const QString &path) { return test::createSampleQuestionBank(path); });
+    measure(QStringLiteral("73 questions, IDs 1..73"), [](const QString &path) {
+        return test::createSampleQuestionBank(path) && inWriteAheadLogMode(path);
+    });
     test::SampleBankOptions sparse;
-    sparse.firstId = 1;
     sparse.idStep = 27777777; // 73 IDs spread over 1..2,000,000,000
-    measure("73 questions, IDs spread over 1..2,000,000,000",
-            [sparse](const QString &path) { return test::createSampleQuestionBank(path, sparse); });
+    measure(QStringLiteral("73 questions, IDs spread over 1..2,000,000,000"),
+            [sparse](const QString &path) {
+                return test::createSampleQuestionBank(path, sparse) && inWriteAheadLogMode(path);
+            });
+
+    const bool met = shipped.median() <= 2.0 && shipped.p99() <= 8.0;
+    std::printf("goal for Next on the shipped bank (median <= 2 ms, p99 <= 8 ms): %s\n",
+            met ? "met" : "NOT met");
     return 0;
 }

@@ -1,18 +1,20 @@
-// Times the score sheet's creation on a question bank of 3 exams x 73 questions: the scoring
-// alone (every statement and the cat_scores rows), then the whole window (scoring, grids,
-// controls). Prints the median and the spread of each; the goal for the sheet is 30 ms.
-// Most of the time goes to the disk syncs of the one transaction that rewrites cat_scores, so
-// the figures follow the disk's load more than the processor's.
+// Times the score sheet's creation after an exam of 73 drawn questions, on the shipped bank and
+// on a generated one kept in write-ahead-log mode like the shipped one: the scoring alone
+// (every statement and the cat_scores rows), then the whole window (scoring, grids, controls).
+// Prints the median, the 99th percentile and the maximum of each; the goal for the sheet is
+// 30 ms.
+#include "questionbank/QuestionBank.h"
 #include "results/ExamScoring.h"
 #include "results/ScoreSheet.h"
 #include "shell/ExamState.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -24,7 +26,7 @@ constexpr int Runs = 41;
 
 struct Figures
 {
-    double median, fastest, slowest;
+    double median, p99, slowest;
 };
 
 Figures measure(const std::function<void()> &work)
@@ -38,13 +40,14 @@ Figures measure(const std::function<void()> &work)
         ms << timer.nsecsElapsed() / 1e6;
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[Runs / 2], ms.first(), ms.last()};
+    // Nearest rank: the value below which 99 % of the runs lie.
+    return {ms[Runs / 2], ms[qsizetype(std::ceil(0.99 * Runs)) - 1], ms.last()};
 }
 
 void print(const char *what, const Figures &f)
 {
-    std::printf("%-44s median %7.2f ms  (fastest %.2f, slowest %.2f, %d runs)\n", what, f.median,
-            f.fastest, f.slowest, Runs);
+    std::printf("%-44s median %7.2f ms  p99 %7.2f ms  max %7.2f ms  (%d runs)\n", what, f.median,
+            f.p99, f.slowest, Runs);
 }
 
 } // namespace
@@ -57,10 +60,17 @@ int main(int argc, char **argv)
     // The shipped bank as the build puts it beside the program, then the generated one.
     const QList<std::pair<const char *, std::function<bool(const QString &)>>> banks = {
             {"shipped bank",
-             [](const QString &path) {
-                 return QFile::copy(QStringLiteral(VORNPRO_SHIPPED_BANK), path);
-             }},
-            {"generated bank", [](const QString &path) { return test::createSampleQuestionBank(path); }},
+                    [](const QString &path) {
+                        return QFile::copy(QStringLiteral(VORNPRO_SHIPPED_BANK), path);
+                    }},
+            {"generated bank",
+                    [](const QString &path) {
+                        return test::createSampleQuestionBank(path)
+                                && test::queryValue(
+                                           path, QStringLiteral("PRAGMA journal_mode = WAL"))
+                                           .toString()
+                                == QLatin1String("wal");
+                    }},
     };
     for (const auto &[name, makeBank] : banks) {
         test::TemporaryWorkingFolder folder;
@@ -69,10 +79,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "could not build the question bank\n");
             return 1;
         }
-        // A realistic end of exam: every third question of exam 1 marked, the rest left blank.
-        test::runStatements(
-                bank, {QStringLiteral("UPDATE exam1 SET correctanswer1 = 1 WHERE ID % 3 = 0")});
+        // A realistic end of exam: 73 questions drawn, every third one marked, the rest blank.
+        test::runStatements(bank,
+                {QStringLiteral("DELETE FROM tblRandom"),
+                        QStringLiteral("INSERT INTO tblRandom (ID, sl_no) SELECT ID, rowid FROM "
+                                       "exam1 ORDER BY random() LIMIT 73"),
+                        QStringLiteral("UPDATE exam1 SET correctanswer1 = 1 WHERE ID % 3 = 0")});
         examState().ExamMode = 1;
+        // In a real run the information and exam windows keep the bank open meanwhile, so the
+        // scoring's own connection is never the last one, whose closing checkpoints the log.
+        const QuestionBankConnection informationWindow;
 
         const Figures scoring = measure([] {
             const ExamScore result = scoreExam(examState());

@@ -1,6 +1,7 @@
 // Measures start-up (process start until the main window is shown and the event loop is idle)
-// and peak memory of the program against a bare Qt program, interleaving the runs so that both
-// see the same machine. Prints medians and the two ratios.
+// and peak memory of the program against two bare Qt programs: the floor, a main window with
+// the program's menu bar, and an empty main window that shows no text. The runs are
+// interleaved so that all three see the same machine. Prints the medians and the ratios.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -22,14 +23,15 @@ Run runOnce(const QString &path)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
+    if (!env.contains(QStringLiteral("DISPLAY"))
+            && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     QElapsedTimer timer;
     timer.start();
     process.start(path, {});
     process.waitForReadyRead(30000);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
     const QByteArray line = process.readLine().trimmed();
     process.waitForFinished(30000);
     Run run;
@@ -46,29 +48,45 @@ T median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
+struct Program
+{
+    const char *name;
+    QString path;
+    std::vector<double> ms;
+    std::vector<long> kb;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 21;
-    runOnce(QStringLiteral(PROGRAM_PATH)); // warm the file cache for both
-    runOnce(QStringLiteral(BARE_PATH));
-    std::vector<double> programMs, bareMs;
-    std::vector<long> programKb, bareKb;
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 41;
+    Program programs[] = {
+            {"program", QStringLiteral(PROGRAM_PATH), {}, {}},
+            {"bare Qt window with the same menu bar", QStringLiteral(BARE_MENUS_PATH), {}, {}},
+            {"bare Qt window without text", QStringLiteral(BARE_PATH), {}, {}},
+    };
+    for (Program &p : programs)
+        runOnce(p.path); // warm the file cache for each
     for (int i = 0; i < runs; ++i) {
-        const Run p = runOnce(QStringLiteral(PROGRAM_PATH));
-        const Run b = runOnce(QStringLiteral(BARE_PATH));
-        programMs.push_back(p.ms);
-        programKb.push_back(p.peakKb);
-        bareMs.push_back(b.ms);
-        bareKb.push_back(b.peakKb);
+        for (Program &p : programs) {
+            const Run run = runOnce(p.path);
+            p.ms.push_back(run.ms);
+            p.kb.push_back(run.peakKb);
+        }
     }
-    const double pm = median(programMs), bm = median(bareMs);
-    const long pk = median(programKb), bk = median(bareKb);
-    std::printf("start-up, median of %d runs: program %.1f ms, bare Qt window %.1f ms, ratio %.2f\n",
-                runs, pm, bm, pm / bm);
-    std::printf("peak memory, median: program %ld kB, bare Qt window %ld kB, ratio %.2f\n", pk, bk,
-                double(pk) / double(bk));
+    std::printf("start-up and peak memory, medians of %d interleaved runs:\n", runs);
+    for (const Program &p : programs)
+        std::printf("  %-40s %7.1f ms  %7ld kB\n", p.name, median(p.ms), median(p.kb));
+    const Program &program = programs[0];
+    for (const Program &floor : {programs[1], programs[2]})
+        std::printf("program / %-40s time %.3f  peak memory %.3f\n", floor.name,
+                median(program.ms) / median(floor.ms),
+                double(median(program.kb)) / double(median(floor.kb)));
+    const bool met = median(program.ms) <= 1.05 * median(programs[1].ms)
+            && double(median(program.kb)) <= 1.05 * double(median(programs[1].kb));
+    std::printf("goal (<= 1.05 x the bare window with the same menu bar, time and memory): %s\n",
+            met ? "met" : "NOT met");
     return 0;
 }

@@ -18,12 +18,16 @@ void setOptionSelected(QRadioButton *option, bool selected)
 }
 
 void ApplyAnswerStyle(const QString &questionType, const AnswerOptions &options,
-                      const AnswerChecks &checks)
+        const AnswerChecks &checks, const OptionClicked &clicked)
 {
     const bool single = questionType == QLatin1String("single_answer");
     if (single) {
-        for (int k = 0; k < 4; ++k)
-            setOptionSelected(options[k], checks[k]->isChecked());
+        for (int k = 0; k < 4; ++k) {
+            const bool selected = checks[k]->isChecked();
+            setOptionSelected(options[k], selected);
+            if (selected && clicked)
+                clicked(k + 1);
+        }
     }
     for (int k = 0; k < 4; ++k) {
         checks[k]->setVisible(!single);

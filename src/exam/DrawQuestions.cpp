@@ -51,9 +51,8 @@ QList<qint32> pickAmongIds(QList<qint32> ids, int count, std::mt19937_64 &random
 
 Error transactionFailure(const QSqlDatabase &db)
 {
-    return {ErrorCode::DatabaseError,
-            QStringLiteral("The question bank could not record the draw: %1")
-                    .arg(db.lastError().databaseText())};
+    return questionBankFailure(
+            db, db.lastError(), QStringLiteral("The question bank could not record the draw"));
 }
 
 Result<DrawOutcome> drawInTransaction(
@@ -139,20 +138,24 @@ DrawOutcome DrawQuestions(int count)
     const ExamTables exam = examTables(runningExam());
     if (!exam.isValid())
         return DrawOutcome::Failed;
-    QuestionBankConnection connection;
-    if (!connection.isOpen()) {
-        reportQuestionBankError(connection.error());
+    DrawOutcome outcome = DrawOutcome::Failed;
+    // Opening is retried too: another program's lock can also stop it.
+    const Error failure = runRetryingQuestionBankAction([&]() -> Error {
+        QuestionBankConnection connection;
+        if (!connection.isOpen())
+            return connection.error();
+        const Result<DrawOutcome> drawn
+                = drawQuestions(connection.database(), exam, count, clockSeed());
+        if (!drawn.ok())
+            return drawn.error();
+        outcome = drawn.value();
+        return {};
+    });
+    if (failure.isError())
         return DrawOutcome::Failed;
-    }
-    const Result<DrawOutcome> outcome
-            = drawQuestions(connection.database(), exam, count, clockSeed());
-    if (!outcome.ok()) {
-        reportQuestionBankError(outcome.error());
-        return DrawOutcome::Failed;
-    }
-    if (outcome.value() == DrawOutcome::Refused)
+    if (outcome == DrawOutcome::Refused)
         Dialogs::message(drawRefusalText());
-    return outcome.value();
+    return outcome;
 }
 
 } // namespace vornpro

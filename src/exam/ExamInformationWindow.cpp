@@ -1,7 +1,7 @@
 #include "exam/ExamInformationWindow.h"
 
-#include "platform/ProgramEmblem.h"
 #include "platform/AppInfo.h"
+#include "platform/ProgramEmblem.h"
 #include "questionbank/Statements.h"
 #include "shell/WindowManager.h"
 
@@ -43,6 +43,7 @@ ExamInformationWindow::ExamInformationWindow()
     logo->setPixmap(programEmblem(48));
     auto *company = namedLabel(QStringLiteral("lblCompanyProduct"), appTitle(), m_frame);
     m_productName = namedLabel(QStringLiteral("lblProductName"), appTitle(), m_frame);
+    m_productName->setTextFormat(Qt::PlainText); // the exam's name, from the question bank
     QFont productFont = m_productName->font();
     productFont.setPointSizeF(productFont.pointSizeF() * 1.6);
     productFont.setBold(true);

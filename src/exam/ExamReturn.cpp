@@ -27,8 +27,10 @@ QWidget *showExamWindowAgain(WindowManager &windows)
     const QString examWindow = QStringLiteral("Form211");
     if (windows.find(examWindow))
         return windows.show(examWindow);
-    if (QWidget *scoreSheet = windows.show(QStringLiteral("Form3")))
-        return scoreSheet;
+    // Showing a score sheet that is not there would create one, which scores again.
+    const QString scoreSheet = QStringLiteral("Form3");
+    if (windows.find(scoreSheet))
+        return windows.show(scoreSheet);
     return windows.show(QStringLiteral("Form1"));
 }
 

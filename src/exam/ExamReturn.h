@@ -14,10 +14,10 @@ class WindowManager;
 // when that is the one opened, otherwise the exam window when that exam is running.
 QStringList exhibitReturnWindows(qint16 examMode, qint16 wrongAnswerExam);
 
-// Shows the exam window again after the show-answer or exhibit window. When the exam ended
-// meanwhile (its time ran out), no exam window is left to go back to, and a new one would draw
-// a new exam over the marks just scored: the score sheet stands for it, or the main window
-// when there is no score sheet.
+// Shows the exam window again after the show-answer or exhibit window. When the exam has
+// ended, no exam window is left to go back to, and a new one would draw a new exam over the
+// marks just scored: an existing score sheet stands for it, or else the main window (a new
+// score sheet would score an exam nobody took).
 QWidget *showExamWindowAgain(WindowManager &windows);
 
 } // namespace vornpro

@@ -1,7 +1,9 @@
 #include "exam/ExamSession.h"
 
+#include "questionbank/QuestionBank.h"
 #include "shell/ExamState.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace vornpro {
@@ -100,9 +102,14 @@ Error ExamSession::writeEveryMark()
 Error ExamSession::recordShownAnswer()
 {
     QSqlDatabase db = m_iis.database();
+    const auto transactionFailure = [&db] {
+        return questionBankFailure(db, db.lastError(),
+                QStringLiteral("The question bank could not record the question to show"));
+    };
+    if (Error gone = questionBankStillThere(db); gone.isError())
+        return gone;
     if (!db.transaction())
-        return {ErrorCode::DatabaseError,
-                QStringLiteral("The question bank could not record the question to show.")};
+        return transactionFailure();
     Error e = statements::emptyShownAnswer(db);
     if (!e.isError())
         e = statements::appendShownAnswer(db, id().toInt());
@@ -111,9 +118,9 @@ Error ExamSession::recordShownAnswer()
         return e;
     }
     if (!db.commit()) {
+        e = transactionFailure();
         db.rollback();
-        return {ErrorCode::DatabaseError,
-                QStringLiteral("The question bank could not record the question to show.")};
+        return e;
     }
     return {};
 }

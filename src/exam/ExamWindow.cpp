@@ -1,9 +1,11 @@
 #include "exam/ExamWindow.h"
 
 #include "exam/ClickableLabel.h"
+#include "exam/DisplayText.h"
 #include "exam/DrawQuestions.h"
 #include "exam/ExamClock.h"
 #include "platform/Dialogs.h"
+#include "progress/AttemptObserver.h"
 #include "questionbank/QuestionBank.h"
 #include "shell/ExamState.h"
 #include "shell/WindowManager.h"
@@ -13,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,13 +33,33 @@ T *named(const QString &name, T *widget)
     return widget;
 }
 
-QPlainTextEdit *displayText(const QString &name, QWidget *parent)
+// A text box is set only when its text changes, so that a move repaints nothing else.
+void showLine(QLineEdit *edit, const QString &text)
 {
-    auto *edit = named(name, new QPlainTextEdit(parent));
-    edit->setReadOnly(true);
-    edit->setFont(questionFont());
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    return edit;
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+// Showing or hiding a control that keeps its place moves nothing else, so a move between
+// questions repaints only what changed instead of the whole window.
+void keepPlaceWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+// Gives a label the width of the widest text it will show, so that a new text moves nothing.
+void reserveWidth(QLabel *label, const QStringList &texts)
+{
+    const QString shown = label->text();
+    int width = 0;
+    for (const QString &text : texts) {
+        label->setText(text);
+        width = qMax(width, label->sizeHint().width());
+    }
+    label->setText(shown);
+    label->setMinimumWidth(width);
 }
 
 } // namespace
@@ -56,6 +77,7 @@ ExamWindow::ExamWindow()
 {
     setWindowState(Qt::WindowMaximized);
     buildControls();
+    progress::AttemptObserver::attach(this);
     startExam();
 }
 
@@ -69,15 +91,19 @@ void ExamWindow::buildControls()
     m_id->setReadOnly(true);
     m_id->setMaximumWidth(120);
     m_questionNumber = named(QStringLiteral("LblRec_Count"), new QLabel(this));
+    reserveWidth(m_questionNumber, {QStringLiteral("00000")});
     m_pause = named(QStringLiteral("LblPause"), new ClickableLabel(this));
     m_pause->setText(QStringLiteral("Pause Timer"));
     m_pause->setFrameShape(QFrame::Box);
     m_clockLabel = named(QStringLiteral("lblClock"), new QLabel(clockPlaceholder(), this));
     m_clockLabel->setFrameShape(QFrame::Box);
+    reserveWidth(m_clockLabel, {clockPlaceholder(), QStringLiteral("00:00:00")});
+    reserveWidth(m_pause, {QStringLiteral("Pause Timer"), QStringLiteral("Restart Timer")});
     m_exhibitIcon = named(QStringLiteral("Picture1"), new ClickableLabel(this));
     m_exhibitIcon->setPixmap(
             style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
     m_exhibitIcon->setToolTip(QStringLiteral("Exhibit"));
+    keepPlaceWhenHidden(m_exhibitIcon);
     connect(m_pause, &ClickableLabel::clicked, this, &ExamWindow::togglePause);
     connect(m_exhibitIcon, &ClickableLabel::clicked, this, &ExamWindow::showExhibit);
 
@@ -95,7 +121,7 @@ void ExamWindow::buildControls()
     top->addWidget(named(QStringLiteral("Label1"), new QLabel(QStringLiteral("Time Left:"), this)));
     top->addWidget(m_clockLabel);
 
-    m_question = displayText(QStringLiteral("text2(0)"), this);
+    m_question = new DisplayText(QStringLiteral("text2(0)"), questionFont(), this);
     auto *bestChoice = named(QStringLiteral("lblBestChoice"),
             new QLabel(QStringLiteral("Select the best Choice(s). Choose only ONE "
                                       "choice unless specified above."),
@@ -111,7 +137,10 @@ void ExamWindow::buildControls()
     for (int k = 1; k <= 4; ++k) {
         auto *option = named(QStringLiteral("Option%1").arg(k), new QRadioButton(answers));
         auto *check = named(QStringLiteral("Check%1").arg(k), new QCheckBox(answers));
-        auto *answer = displayText(QStringLiteral("text2(%1)").arg(answerBoxes[k - 1]), answers);
+        auto *answer = new DisplayText(
+                QStringLiteral("text2(%1)").arg(answerBoxes[k - 1]), questionFont(), answers);
+        keepPlaceWhenHidden(option);
+        keepPlaceWhenHidden(check);
         grid->addWidget(option, k - 1, 0, Qt::AlignTop);
         grid->addWidget(check, k - 1, 0, Qt::AlignTop);
         grid->addWidget(answer, k - 1, 1);
@@ -189,17 +218,19 @@ void ExamWindow::startExam()
 void ExamWindow::showCurrentQuestion()
 {
     m_showingQuestion = true;
-    m_id->setText(m_session.id());
-    m_question->setPlainText(m_session.text(QStringLiteral("question")));
+    showLine(m_id, m_session.id());
+    m_question->showText(m_session.text(QStringLiteral("question")));
     for (int k = 1; k <= 4; ++k) {
-        m_answers[k - 1]->setPlainText(m_session.answer(k));
+        m_answers[k - 1]->showText(m_session.answer(k));
         m_checks[k - 1]->setChecked(m_session.mark(k));
     }
-    m_questionType->setText(m_session.questionType());
+    showLine(m_questionType, m_session.questionType());
     m_showingQuestion = false;
-    ApplyAnswerStyle(m_questionType->text(), m_options, m_checks);
+    ApplyAnswerStyle(
+            m_questionType->text(), m_options, m_checks, [this](int k) { optionToggled(k, true); });
     m_questionNumber->setNum(examState().QuestionNumber);
     showExhibitIcon();
+    progress::AttemptObserver::questionShown(this, m_session.id());
 }
 
 void ExamWindow::showExhibitIcon()
@@ -212,12 +243,12 @@ void ExamWindow::showExhibitIcon()
 void ExamWindow::showNoQuestion(const QString &reason)
 {
     m_clock->stop();
-    m_question->setPlainText(
+    m_question->showText(
             reason + QStringLiteral("\r\n\r\nPress End Exam to return to the main window."));
     for (int k = 0; k < 4; ++k) {
         m_options[k]->hide();
         m_checks[k]->hide();
-        m_answers[k]->clear();
+        m_answers[k]->showText(QString());
     }
     m_exhibitIcon->hide();
     examState().ExhibitFile.clear();
@@ -236,6 +267,7 @@ void ExamWindow::optionToggled(int k, bool selected)
 
 void ExamWindow::clockTick()
 {
+    progress::AttemptObserver::clockTicked(this);
     const CountdownTick tick = countdownTick(m_elapsedSeconds);
     m_clockLabel->setText(tick.text);
     if (tick.timeUp) {
@@ -246,24 +278,34 @@ void ExamWindow::clockTick()
 
 void ExamWindow::nextQuestion()
 {
-    showMoveOutcome(m_session.next());
+    move([this] { return m_session.next(); });
 }
 
 void ExamWindow::previousQuestion()
 {
-    showMoveOutcome(m_session.previous());
+    move([this] { return m_session.previous(); });
 }
 
-void ExamWindow::showMoveOutcome(const Error &error)
+void ExamWindow::move(const std::function<Error()> &step)
 {
-    if (error.isError()) {
-        QPointer<ExamWindow> self(this);
-        reportQuestionBankError(error);
-        // The clock goes on behind the report and may have ended the exam meanwhile.
-        if (!self || m_ended)
-            return;
+    QPointer<ExamWindow> self(this);
+    recordInQuestionBank(step);
+    if (self && !m_ended)
+        showCurrentQuestion();
+}
+
+bool ExamWindow::recordInQuestionBank(const std::function<Error()> &action)
+{
+    QPointer<ExamWindow> self(this);
+    for (;;) {
+        const Error e = action();
+        if (!e.isError())
+            return true;
+        const bool again = retryAfterQuestionBankError(e);
+        // The clock goes on behind the message and may have ended the exam meanwhile.
+        if (!self || m_ended || !again)
+            return false;
     }
-    showCurrentQuestion();
 }
 
 void ExamWindow::togglePause()
@@ -279,13 +321,13 @@ void ExamWindow::togglePause()
 
 void ExamWindow::showAnswerNow()
 {
-    if (!m_session.hasQuestion())
+    if (!m_session.hasQuestion()
+            || !recordInQuestionBank([this] { return m_session.recordShownAnswer(); }))
         return;
-    if (Error e = m_session.recordShownAnswer(); e.isError()) {
-        reportQuestionBankError(e);
-        return;
-    }
+    progress::AttemptObserver::answerShown(this, m_session.id());
     WindowManager &windows = manager();
+    // Always a fresh window, so that it shows the question just recorded.
+    windows.release(QStringLiteral("Form5"));
     windows.hide(windowName());
     if (!windows.show(QStringLiteral("Form5")))
         windows.show(windowName());
@@ -298,6 +340,8 @@ void ExamWindow::showExhibit()
     if (state.ExhibitFile.isEmpty())
         return;
     WindowManager &windows = manager();
+    // One left standing would show its old picture.
+    windows.close(QStringLiteral("Form2C"));
     if (windows.show(QStringLiteral("Form2C")))
         windows.hide(windowName());
 }
@@ -312,15 +356,24 @@ void ExamWindow::endExam()
     }
     const bool wasRunning = m_clock->isActive();
     m_clock->stop();
-    if (Error e = m_session.writeEveryMark(); e.isError()) {
+    // A question bank that is gone takes no more marks; the exam ends all the same, and the
+    // score sheet says that it cannot score.
+    const auto writeEveryMark = [this] {
+        const Error e = m_session.writeEveryMark();
+        return e.code == ErrorCode::DatabaseFileNotFound ? Error {} : e;
+    };
+    QPointer<ExamWindow> self(this);
+    if (!recordInQuestionBank(writeEveryMark)) {
         // The marks stay in the window; End Exam can be pressed again.
-        reportQuestionBankError(e);
-        if (wasRunning)
+        if (self && !m_ended && wasRunning)
             m_clock->start();
         return;
     }
     m_ended = true;
     WindowManager &windows = manager();
+    // The answer and exhibit windows belong to this exam and go with it.
+    windows.release(QStringLiteral("Form5"));
+    windows.release(QStringLiteral("Form2C"));
     if (!windows.show(QStringLiteral("Form3"))) {
         // Without a score sheet, nothing else would set the question number back for the next
         // exam.

@@ -6,15 +6,17 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
 namespace vornpro {
 
 class ClickableLabel;
+class DisplayText;
 
 // Form211: the exam window. Its creation draws the exam and shows the first question; it
 // shows one question at a time, keeps the candidate's marks (option buttons for single-answer
@@ -51,7 +53,10 @@ private:
     void buildControls();
     void startExam();
     void showCurrentQuestion();
-    void showMoveOutcome(const Error &error);
+    void move(const std::function<Error()> &step);
+    // Runs an action on the question bank; while another program holds the file locked, the
+    // candidate may try again. False when it failed, or when the exam ended behind a message.
+    bool recordInQuestionBank(const std::function<Error()> &action);
     void showExhibitIcon();
     void showNoQuestion(const QString &reason);
     void optionToggled(int k, bool selected);
@@ -68,8 +73,8 @@ private:
     ClickableLabel *m_pause = nullptr;
     QLabel *m_clockLabel = nullptr;
     ClickableLabel *m_exhibitIcon = nullptr;
-    QPlainTextEdit *m_question = nullptr;
-    std::array<QPlainTextEdit *, 4> m_answers {};
+    DisplayText *m_question = nullptr;
+    std::array<DisplayText *, 4> m_answers {};
     AnswerOptions m_options {};
     AnswerChecks m_checks {};
     QLineEdit *m_questionType = nullptr;

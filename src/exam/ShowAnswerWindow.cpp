@@ -1,5 +1,6 @@
 #include "exam/ShowAnswerWindow.h"
 
+#include "exam/DisplayText.h"
 #include "exam/ExamClock.h"
 #include "exam/ExamReturn.h"
 #include "exam/ExamWindow.h"
@@ -18,20 +19,6 @@
 #include <QVBoxLayout>
 
 namespace vornpro {
-
-namespace {
-
-QPlainTextEdit *displayText(const QString &name, QWidget *parent)
-{
-    auto *edit = new QPlainTextEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFont(questionFont());
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    return edit;
-}
-
-} // namespace
 
 ShowAnswerWindow::ShowAnswerWindow()
 {
@@ -65,7 +52,7 @@ ShowAnswerWindow::ShowAnswerWindow()
     top->addWidget(note, 1);
     top->addWidget(m_clockLabel);
 
-    m_question = displayText(QStringLiteral("text2(0)"), this);
+    m_question = new DisplayText(QStringLiteral("text2(0)"), questionFont(), this);
     auto *answers = new QGridLayout;
     for (int k = 1; k <= 4; ++k) {
         auto *check = new QCheckBox(this);
@@ -74,7 +61,8 @@ ShowAnswerWindow::ShowAnswerWindow()
         check->setAttribute(Qt::WA_TransparentForMouseEvents);
         check->setFocusPolicy(Qt::NoFocus);
         m_keys[k - 1] = check;
-        m_answers[k - 1] = displayText(QStringLiteral("text2(%1)").arg(k + 1), this);
+        m_answers[k - 1]
+                = new DisplayText(QStringLiteral("text2(%1)").arg(k + 1), questionFont(), this);
         answers->addWidget(check, k - 1, 0, Qt::AlignTop);
         answers->addWidget(m_answers[k - 1], k - 1, 1);
     }
@@ -105,11 +93,11 @@ Error ShowAnswerWindow::load()
     if (Error e = m_source.refresh(statements::shownAnswerKeyStatement(exam)); e.isError())
         return e;
     m_id->setText(m_source.text(QStringLiteral("ID")));
-    m_question->setPlainText(m_source.text(QStringLiteral("question")));
+    m_question->showText(m_source.text(QStringLiteral("question")));
     for (int k = 1; k <= 4; ++k) {
         m_keys[k - 1]->setChecked(
                 m_source.field(QStringLiteral("correctanswer%1").arg(k)).toBool());
-        m_answers[k - 1]->setPlainText(m_source.text(QStringLiteral("answer%1").arg(k)));
+        m_answers[k - 1]->showText(m_source.text(QStringLiteral("answer%1").arg(k)));
     }
     m_explanation->setPlainText(m_source.text(QStringLiteral("explanation")));
     return {};

@@ -16,6 +16,8 @@ class QTimer;
 
 namespace vornpro {
 
+class DisplayText;
+
 // Form5: the correct answers and the explanation of the question recorded in showans, with a
 // clock of the time spent here. Return goes back to the exam window as it was left and
 // releases this window, so the next visit starts its clock at zero.
@@ -43,9 +45,9 @@ private:
     QTimer *m_clock = nullptr;
     QLabel *m_clockLabel = nullptr;
     QLineEdit *m_id = nullptr;
-    QPlainTextEdit *m_question = nullptr;
+    DisplayText *m_question = nullptr;
     std::array<QCheckBox *, 4> m_keys {};
-    std::array<QPlainTextEdit *, 4> m_answers {};
+    std::array<DisplayText *, 4> m_answers {};
     QPlainTextEdit *m_explanation = nullptr;
 };
 

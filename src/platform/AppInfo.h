@@ -19,4 +19,8 @@ inline QString versionText()
             .arg(VORNPRO_VERSION_PATCH);
 }
 
+// The application's ID, set once in the build: the name of its desktop entry and icon and the ID
+// of its metainfo, by which desktops tie the running windows to the entry.
+QString appId();
+
 } // namespace vornpro

@@ -28,6 +28,8 @@ MessageAnswer defaultAnswer(MessageButtons buttons)
     switch (buttons) {
     case MessageButtons::YesNo:
         return MessageAnswer::Yes;
+    case MessageButtons::RetryCancel:
+        return MessageAnswer::Cancel;
     case MessageButtons::Ok:
     case MessageButtons::OkCancel:
         break;
@@ -60,8 +62,8 @@ QWidget *dialogParent()
 
 } // namespace
 
-MessageAnswer Dialogs::message(const QString &text, MessageButtons buttons, MessageIcon icon,
-                               const QString &title)
+MessageAnswer Dialogs::message(
+        const QString &text, MessageButtons buttons, MessageIcon icon, const QString &title)
 {
     Script &s = script();
     if (s.scripted) {
@@ -73,7 +75,10 @@ MessageAnswer Dialogs::message(const QString &text, MessageButtons buttons, Mess
         qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
     else if (buttons == MessageButtons::YesNo)
         qtButtons = QMessageBox::Yes | QMessageBox::No;
+    else if (buttons == MessageButtons::RetryCancel)
+        qtButtons = QMessageBox::Retry | QMessageBox::Cancel;
     QMessageBox box(toQt(icon), title, text, qtButtons, dialogParent());
+    box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
     case QMessageBox::Cancel:
         return MessageAnswer::Cancel;
@@ -81,6 +86,8 @@ MessageAnswer Dialogs::message(const QString &text, MessageButtons buttons, Mess
         return MessageAnswer::Yes;
     case QMessageBox::No:
         return MessageAnswer::No;
+    case QMessageBox::Retry:
+        return MessageAnswer::Retry;
     default:
         return MessageAnswer::Ok;
     }
@@ -96,8 +103,8 @@ QString Dialogs::inputBox(const QString &prompt, const QString &title, const QSt
         return s.inputs.dequeue().value_or(QString());
     }
     bool accepted = false;
-    const QString text = QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal,
-                                               defaultText, &accepted);
+    const QString text = QInputDialog::getText(
+            dialogParent(), title, prompt, QLineEdit::Normal, defaultText, &accepted);
     return accepted ? text : QString();
 }
 

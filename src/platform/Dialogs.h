@@ -10,8 +10,8 @@
 namespace vornpro {
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageButtons { Ok, OkCancel, YesNo, RetryCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct ShownMessage
 {
@@ -21,21 +21,21 @@ struct ShownMessage
     MessageButtons buttons = MessageButtons::Ok;
 };
 
-// Message boxes and the one-line input box. By default they are real modal boxes. A test
+// Message boxes and the one-line input box. By default they are real modal boxes; a message's
+// text is shown as plain text, since it may carry names of files and content. A test
 // switches to scripted mode: boxes are then recorded instead of shown and answered from the
-// queues; with an empty queue a box gets its first button (OK or Yes) and the input box keeps
+// queues; with an empty queue a box gets its first button (OK or Yes), except that Retry and
+// Cancel gets Cancel so that a forgotten answer cannot retry for ever, and the input box keeps
 // its default text.
 class Dialogs
 {
 public:
-    static MessageAnswer message(const QString &text,
-                                 MessageButtons buttons = MessageButtons::Ok,
-                                 MessageIcon icon = MessageIcon::None,
-                                 const QString &title = appTitle());
+    static MessageAnswer message(const QString &text, MessageButtons buttons = MessageButtons::Ok,
+            MessageIcon icon = MessageIcon::None, const QString &title = appTitle());
 
     // Returns the text in the box on OK and empty text on Cancel.
-    static QString inputBox(const QString &prompt, const QString &title,
-                            const QString &defaultText);
+    static QString inputBox(
+            const QString &prompt, const QString &title, const QString &defaultText);
 
     static void setScripted(bool scripted);
     static bool isScripted();

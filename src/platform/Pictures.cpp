@@ -11,15 +11,15 @@ Result<QPixmap> loadPicture(const QString &fileName)
 {
     const QString path = QDir::current().absoluteFilePath(fileName);
     if (fileName.isEmpty() || !QFileInfo(path).isFile())
-        return Error{ErrorCode::FileNotFound,
-                     QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(fileName))};
+        return Error {ErrorCode::FileNotFound,
+                QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(fileName))};
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     if (image.isNull())
-        return Error{ErrorCode::InvalidPicture,
-                     QStringLiteral("Invalid picture: %1 (%2)")
-                             .arg(QDir::toNativeSeparators(fileName), reader.errorString())};
+        return Error {ErrorCode::InvalidPicture,
+                QStringLiteral("Invalid picture: %1 (%2)")
+                        .arg(QDir::toNativeSeparators(fileName), reader.errorString())};
     return QPixmap::fromImage(image);
 }
 
@@ -32,6 +32,7 @@ Error showPictureOrNote(QLabel *label, const QString &fileName)
         return {};
     }
     label->setPixmap({});
+    label->setTextFormat(Qt::PlainText); // the file name comes from the content
     label->setText(QStringLiteral("The picture \"%1\" cannot be shown.").arg(fileName));
     label->adjustSize();
     return picture.error();

@@ -1,12 +1,41 @@
 #include "platform/ProgramEmblem.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 
 namespace vornpro {
 
+namespace {
+
+class EmblemIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const int size = qMin(rect.width(), rect.height());
+        painter->drawPixmap(QRect(rect.topLeft(), QSize(size, size)),
+                programEmblem(size, painter->device()->devicePixelRatioF()));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return programEmblem(qMin(size.width(), size.height()), 1.0);
+    }
+    QIconEngine *clone() const override { return new EmblemIconEngine; }
+};
+
+} // namespace
+
 QPixmap programEmblem(int size)
 {
-    QPixmap emblem(size, size);
+    return programEmblem(size, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+}
+
+QPixmap programEmblem(int size, qreal devicePixelRatio)
+{
+    const int pixels = qRound(size * devicePixelRatio);
+    QPixmap emblem(pixels, pixels);
+    emblem.setDevicePixelRatio(devicePixelRatio);
     emblem.fill(Qt::transparent);
     QPainter painter(&emblem);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -22,6 +51,11 @@ QPixmap programEmblem(int size)
     for (const QPointF &node : {QPointF(16, 44), QPointF(32, 20), QPointF(48, 44)})
         painter.drawEllipse(node, 5, 5);
     return emblem;
+}
+
+QIcon programIcon()
+{
+    return QIcon(new EmblemIconEngine);
 }
 
 } // namespace vornpro

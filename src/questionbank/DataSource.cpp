@@ -5,7 +5,10 @@
 
 namespace vornpro {
 
-DataSource::DataSource() : m_connection(std::make_unique<QuestionBankConnection>()) { }
+DataSource::DataSource()
+    : m_connection(std::make_unique<QuestionBankConnection>())
+{
+}
 
 Error DataSource::refresh(const QString &statement, const QVariantList &values)
 {
@@ -22,9 +25,9 @@ Error DataSource::refresh(const QString &statement, const QVariantList &values)
         query.addBindValue(v);
     ok = ok && query.exec();
     if (!ok)
-        return {ErrorCode::DatabaseError,
-                QStringLiteral("The question bank could not carry out a statement: %1")
-                        .arg(query.lastError().databaseText())};
+        return questionBankFailure(database(), query.lastError(),
+                QStringLiteral("The question bank could not carry out a "
+                               "statement"));
     while (query.next())
         m_rows.append(query.record());
     if (!m_rows.isEmpty()) {
@@ -102,6 +105,8 @@ Error DataSource::commitCurrent()
         return {};
     QSqlRecord &row = m_rows[m_position];
     if (m_writer) {
+        if (Error e = questionBankStillThere(database()); e.isError())
+            return e;
         if (Error e = m_writer(row, m_edits); e.isError())
             return e;
     }

@@ -29,7 +29,8 @@ Error checkFile(const QString &path)
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return {ErrorCode::PermissionDenied,
-                QStringLiteral("The question bank \"%1\" cannot be opened for reading.").arg(shown)};
+                QStringLiteral("The question bank \"%1\" cannot be opened for reading.")
+                        .arg(shown)};
     const QByteArray header = file.read(100);
     if (header.contains("Standard Jet DB") || header.contains("Standard ACE DB"))
         return {ErrorCode::UnrecognizedDatabaseFormat,
@@ -48,6 +49,29 @@ Error checkFile(const QString &path)
                                "exam in it and needs to write to it.")
                         .arg(shown)};
     return {};
+}
+
+constexpr int lockWaitMilliseconds = 250;
+
+bool isLock(const QSqlError &error)
+{
+    const QString native = error.nativeErrorCode();
+    return native == QLatin1String("5") || native == QLatin1String("6");
+}
+
+Error lockedError(const QString &shownPath)
+{
+    return {ErrorCode::DatabaseInUse,
+            QStringLiteral("The question bank \"%1\" is locked by another program. "
+                           "Close that program and try again.")
+                    .arg(shownPath)};
+}
+
+// Connections of the program name the file as a URI; others by its path.
+QString fileOf(const QSqlDatabase &db)
+{
+    const QUrl url(db.databaseName());
+    return url.isLocalFile() ? url.toLocalFile() : db.databaseName();
 }
 
 } // namespace
@@ -71,32 +95,33 @@ QuestionBankConnection::QuestionBankConnection()
     QUrl url = QUrl::fromLocalFile(path);
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    // Another program's lock is waited for only briefly: the window cannot repaint meanwhile,
+    // and the candidate is then offered to try again.
+    db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMilliseconds));
     // SQLite has no database password; the setting is still handed over, as to any driver.
     db.setPassword(Settings::questionBankPassword());
     const QString shown = QDir::toNativeSeparators(path);
     if (!db.open()) {
-        m_error = {ErrorCode::DatabaseError, QStringLiteral("The question bank \"%1\" cannot be "
-                                                            "opened: %2")
-                                                     .arg(shown, db.lastError().databaseText())};
+        m_error = {ErrorCode::DatabaseError,
+                QStringLiteral("The question bank \"%1\" cannot be "
+                               "opened: %2")
+                        .arg(shown, db.lastError().databaseText())};
         return;
     }
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString native = probe.lastError().nativeErrorCode();
-        if (native == QLatin1String("5") || native == QLatin1String("6"))
-            m_error = {ErrorCode::DatabaseInUse,
-                       QStringLiteral("The question bank \"%1\" is locked by another program. "
-                                      "Close that program and try again.")
-                               .arg(shown)};
+        if (isLock(probe.lastError()))
+            m_error = lockedError(shown);
         else if (native == QLatin1String("26") || native == QLatin1String("11"))
             m_error = {ErrorCode::UnrecognizedDatabaseFormat,
-                       QStringLiteral("The question bank \"%1\" is damaged or is not a database.")
-                               .arg(shown)};
+                    QStringLiteral("The question bank \"%1\" is damaged or is not a database.")
+                            .arg(shown)};
         else
             m_error = {ErrorCode::DatabaseError,
-                       QStringLiteral("The question bank \"%1\" cannot be read: %2")
-                               .arg(shown, probe.lastError().databaseText())};
+                    QStringLiteral("The question bank \"%1\" cannot be read: %2")
+                            .arg(shown, probe.lastError().databaseText())};
         return;
     }
     probe.finish();
@@ -123,9 +148,48 @@ QSqlDatabase QuestionBankConnection::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+Error questionBankStillThere(const QSqlDatabase &db)
+{
+    const QString path = fileOf(db);
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return {};
+    return {ErrorCode::DatabaseFileNotFound,
+            QStringLiteral("The question bank \"%1\" is gone: it was deleted or moved while "
+                           "the program was using it, so nothing more can be recorded in it. "
+                           "Put the file back before the next exam.")
+                    .arg(QDir::toNativeSeparators(path))};
+}
+
+Error questionBankFailure(const QSqlDatabase &db, const QSqlError &error, const QString &what)
+{
+    if (Error gone = questionBankStillThere(db); gone.isError())
+        return gone;
+    if (isLock(error))
+        return lockedError(QDir::toNativeSeparators(fileOf(db)));
+    return {ErrorCode::DatabaseError, QStringLiteral("%1: %2").arg(what, error.databaseText())};
+}
+
 void reportQuestionBankError(const Error &error)
 {
     Dialogs::message(error.description, MessageButtons::Ok, MessageIcon::Critical);
+}
+
+bool retryAfterQuestionBankError(const Error &error)
+{
+    if (error.code != ErrorCode::DatabaseInUse) {
+        reportQuestionBankError(error);
+        return false;
+    }
+    return Dialogs::message(error.description, MessageButtons::RetryCancel, MessageIcon::Warning)
+            == MessageAnswer::Retry;
+}
+
+Error runRetryingQuestionBankAction(const std::function<Error()> &action)
+{
+    Error failure = action();
+    while (failure.isError() && retryAfterQuestionBankError(failure))
+        failure = action();
+    return failure;
 }
 
 } // namespace vornpro

@@ -5,6 +5,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
+class QSqlError;
+
 namespace vornpro {
 
 // The question bank's file name, in the working folder.
@@ -32,7 +36,26 @@ private:
     Error m_error;
 };
 
+// The error of a statement or transaction that failed on an open question bank. A file that
+// another program holds locked, or one that has gone from its folder since it was opened, is
+// named and said so; any other failure reads `what` followed by the database's own words.
+Error questionBankFailure(const QSqlDatabase &db, const QSqlError &error, const QString &what);
+
+// Whether the file of an open question bank is still there. Checked before writing through a
+// connection opened earlier: in write-ahead-log mode SQLite goes on writing into the log of a
+// file that has been deleted, and the writes are lost.
+Error questionBankStillThere(const QSqlDatabase &db);
+
 // Shows a question-bank error to the user in a message box.
 void reportQuestionBankError(const Error &error);
+
+// Reports a failed question-bank action and says whether to try it again: a file locked by
+// another program may be freed meanwhile, so that box offers Retry and Cancel; any other
+// failure is reported with OK and is not retried.
+bool retryAfterQuestionBankError(const Error &error);
+
+// Runs an action on the question bank until it succeeds or the user gives up, reporting each
+// failure as retryAfterQuestionBankError() does. Returns the last failure, already reported.
+Error runRetryingQuestionBankAction(const std::function<Error()> &action);
 
 } // namespace vornpro

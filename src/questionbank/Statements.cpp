@@ -1,5 +1,7 @@
 #include "questionbank/Statements.h"
 
+#include "questionbank/QuestionBank.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -17,11 +19,10 @@ QString forExam(QString exam1Text, const ExamTables &exam)
     return exam1Text;
 }
 
-Error failure(const QSqlQuery &query)
+Error failure(const QSqlDatabase &db, const QSqlQuery &query)
 {
-    return {ErrorCode::DatabaseError,
-            QStringLiteral("The question bank could not carry out a statement: %1")
-                    .arg(query.lastError().databaseText())};
+    return questionBankFailure(db, query.lastError(),
+            QStringLiteral("The question bank could not carry out a statement"));
 }
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
@@ -38,14 +39,16 @@ Result<bool> hasRow(const QSqlDatabase &db, const QString &sql, const QVariantLi
 {
     QSqlQuery query(db);
     if (!run(query, sql, values))
-        return failure(query);
+        return failure(db, query);
     return query.next();
 }
 
 const QString wrongAnswersText = QStringLiteral(
         "SELECT exam1.ID, exam1.correctanswer1,  exam1.correctanswer2, exam1.correctanswer3,  "
         "exam1.correctanswer4, exam1.question,  exam1.answer1, exam1.answer2, exam1.answer3,  "
-        "exam1.answer4, exam1.explanation  FROM exam1 INNER JOIN exam11  ON exam1.ID = exam11.ID  "
+        "exam1.answer4, exam1.explanation  FROM (exam1 INNER JOIN exam11  ON exam1.ID = exam11.ID) "
+        " "
+        "INNER JOIN tblRandom  ON tblRandom.ID = exam1.ID  "
         "WHERE (([exam1].[id]=[exam11].[id]) AND  "
         "([exam1].[correctanswer1]<>[exam11].[correctanswer1])  "
         "OR ([exam1].[correctanswer2]<>[exam11].[correctanswer2])  "
@@ -53,7 +56,8 @@ const QString wrongAnswersText = QStringLiteral(
         "OR ([exam1].[correctanswer4]<>[exam11].[correctanswer4]));");
 
 const QString correctInCategoryText = QStringLiteral(
-        "SELECT exam1.catID  FROM exam1 INNER JOIN exam11  ON exam1.ID = exam11.ID  "
+        "SELECT exam1.catID  FROM (exam1 INNER JOIN exam11  ON exam1.ID = exam11.ID)  "
+        "INNER JOIN tblRandom  ON tblRandom.ID = exam1.ID  "
         "WHERE (([exam1].[id]=[exam11].[id]) AND  "
         "([exam1].[correctanswer1]=[exam11].[correctanswer1])  "
         "and ([exam1].[correctanswer2]=[exam11].[correctanswer2])  "
@@ -65,8 +69,9 @@ const QString wrongAnswerReviewText = QStringLiteral(
         "exam11.correctanswer4, exam11.question,  exam11.answer1, exam11.answer2, "
         "exam11.answer3,  exam11.answer4, exam11.explanation, exam11.diagram1,  "
         "exam1.correctanswer1, exam1.correctanswer2,  exam1.correctanswer3, "
-        "exam1.correctanswer4, exam1.cat_desc  FROM exam1 INNER JOIN exam11  "
-        "ON exam1.ID = exam11.ID  WHERE (([exam1].[id]=[exam11].[id]) AND  "
+        "exam1.correctanswer4, exam1.cat_desc  FROM (exam1 INNER JOIN exam11  "
+        "ON exam1.ID = exam11.ID)  INNER JOIN tblRandom  ON tblRandom.ID = exam1.ID  "
+        "WHERE (([exam1].[id]=[exam11].[id]) AND  "
         "([exam1].[correctanswer1]<>[exam11].[correctanswer1])  "
         "OR ([exam1].[correctanswer2]<>[exam11].[correctanswer2])  "
         "OR ([exam1].[correctanswer3]<>[exam11].[correctanswer3])  "
@@ -78,7 +83,7 @@ Error execute(const QSqlDatabase &db, const QString &sql, const QVariantList &va
 {
     QSqlQuery query(db);
     if (!run(query, sql, values))
-        return failure(query);
+        return failure(db, query);
     return {};
 }
 
@@ -89,8 +94,8 @@ Result<int> countRows(const QSqlDatabase &db, const QString &sql, const QVariant
         inner.chop(1);
     QSqlQuery query(db);
     if (!run(query, QStringLiteral("SELECT count(*) FROM (%1)").arg(inner), values)
-        || !query.next())
-        return failure(query);
+            || !query.next())
+        return failure(db, query);
     return query.value(0).toInt();
 }
 
@@ -103,10 +108,10 @@ Result<IdRange> examIdRange(const QSqlDatabase &db, const ExamTables &exam)
 {
     QSqlQuery query(db);
     if (!run(query, forExam(QStringLiteral("SELECT min(ID), max(ID), count(*) FROM exam1"), exam),
-             {})
-        || !query.next())
-        return failure(query);
-    return IdRange{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt()};
+                {})
+            || !query.next())
+        return failure(db, query);
+    return IdRange {query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt()};
 }
 
 Result<bool> examHasId(const QSqlDatabase &db, const ExamTables &exam, qint32 id)
@@ -118,7 +123,7 @@ Result<QList<qint32>> examIds(const QSqlDatabase &db, const ExamTables &exam)
 {
     QSqlQuery query(db);
     if (!run(query, forExam(QStringLiteral("SELECT ID FROM exam1 ORDER BY ID"), exam), {}))
-        return failure(query);
+        return failure(db, query);
     QList<qint32> ids;
     while (query.next())
         ids.append(query.value(0).toInt());
@@ -132,24 +137,24 @@ Result<bool> randomTableHasId(const QSqlDatabase &db, qint32 id)
 
 Error appendRandomRow(const QSqlDatabase &db, qint32 slNo, qint32 id)
 {
-    return execute(db, QStringLiteral("INSERT INTO tblrandom (sl_no, ID) VALUES (?, ?)"),
-                   {slNo, id});
+    return execute(
+            db, QStringLiteral("INSERT INTO tblrandom (sl_no, ID) VALUES (?, ?)"), {slNo, id});
 }
 
 QString drawnQuestionsStatement(const ExamTables &exam)
 {
     return forExam(QStringLiteral("SELECT tblRandom.id, exam1.* FROM exam1 INNER JOIN tblRandom "
                                   "ON tblRandom.ID = exam1.ID ORDER BY tblRandom.sl_no ;"),
-                   exam);
+            exam);
 }
 
 Error writeMarks(const QSqlDatabase &db, const ExamTables &exam, qint32 id, const Marks &marks)
 {
     return execute(db,
-                   forExam(QStringLiteral("UPDATE exam1 SET correctanswer1 = ?, correctanswer2 = ?, "
-                                          "correctanswer3 = ?, correctanswer4 = ? WHERE ID = ?"),
-                           exam),
-                   {int(marks[0]), int(marks[1]), int(marks[2]), int(marks[3]), id});
+            forExam(QStringLiteral("UPDATE exam1 SET correctanswer1 = ?, correctanswer2 = ?, "
+                                   "correctanswer3 = ?, correctanswer4 = ? WHERE ID = ?"),
+                    exam),
+            {int(marks[0]), int(marks[1]), int(marks[2]), int(marks[3]), id});
 }
 
 Error emptyShownAnswer(const QSqlDatabase &db)
@@ -166,7 +171,7 @@ QString shownAnswerKeyStatement(const ExamTables &exam)
 {
     return forExam(QStringLiteral("SELECT exam11.* FROM exam11 INNER JOIN showans "
                                   "ON exam11.ID = showans.id;"),
-                   exam);
+            exam);
 }
 
 QString testInformationStatement()
@@ -206,8 +211,11 @@ Result<int> countCategories(const QSqlDatabase &db)
 
 Result<int> countQuestionsInCategory(const QSqlDatabase &db, const ExamTables &exam, int category)
 {
-    return countRows(db, forExam(QStringLiteral("Select catid From exam1 WHERE catid=?"), exam),
-                     {category});
+    return countRows(db,
+            forExam(QStringLiteral("Select catid From exam1 INNER JOIN tblRandom  "
+                                   "ON tblRandom.ID = exam1.ID WHERE catid=?"),
+                    exam),
+            {category});
 }
 
 Result<int> countCorrectInCategory(const QSqlDatabase &db, const ExamTables &exam, int category)
@@ -220,7 +228,7 @@ Error appendCategoryScore(const QSqlDatabase &db, int total, int correct, int pe
     // The three values go to positions 2, 3 and 4, whatever those columns are called.
     QSqlQuery columns(db);
     if (!run(columns, QStringLiteral("PRAGMA table_info(cat_scores)"), {}))
-        return failure(columns);
+        return failure(db, columns);
     QStringList names;
     while (columns.next())
         names << columns.value(1).toString();
@@ -229,9 +237,9 @@ Error appendCategoryScore(const QSqlDatabase &db, int total, int correct, int pe
                 QStringLiteral("The question bank's table \"cat_scores\" has fewer than five "
                                "columns.")};
     return execute(db,
-                   QStringLiteral("INSERT INTO cat_scores (\"%1\", \"%2\", \"%3\") VALUES (?, ?, ?)")
-                           .arg(names[2], names[3], names[4]),
-                   {total, correct, percentage});
+            QStringLiteral("INSERT INTO cat_scores (\"%1\", \"%2\", \"%3\") VALUES (?, ?, ?)")
+                    .arg(names[2], names[3], names[4]),
+            {total, correct, percentage});
 }
 
 QString categoryScoresStatement()
@@ -241,10 +249,11 @@ QString categoryScoresStatement()
 
 Error resetMarks(const QSqlDatabase &db, const ExamTables &exam)
 {
-    return execute(db, forExam(QStringLiteral("UPDATE exam1 SET correctanswer1 = 0,  "
-                                              "correctanswer2 = 0,  correctanswer3 = 0,  "
-                                              "correctanswer4 = 0;"),
-                               exam));
+    return execute(db,
+            forExam(QStringLiteral("UPDATE exam1 SET correctanswer1 = 0,  "
+                                   "correctanswer2 = 0,  correctanswer3 = 0,  "
+                                   "correctanswer4 = 0;"),
+                    exam));
 }
 
 QString wrongAnswerReviewStatement(const ExamTables &exam)

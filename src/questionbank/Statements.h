@@ -55,15 +55,17 @@ QString testInformationStatement();
 QString reviewKeyStatement(const ExamTables &exam);
 // 10: empties cat_scores.
 Error emptyCategoryScores(const QSqlDatabase &db);
+// Statements 11, 13, 14 and 17 count only the questions drawn into tblRandom: a table may hold
+// more questions than one exam draws, and the ones left out were never asked.
 // 11: the wrongly answered questions, and their number.
 QString wrongAnswersStatement(const ExamTables &exam);
 Result<int> countWrongAnswers(const QSqlDatabase &db, const ExamTables &exam);
 // 12: the categories in their stored order, and their number.
 QString categoriesStatement();
 Result<int> countCategories(const QSqlDatabase &db);
-// 13: the number of questions in a category.
+// 13: the number of drawn questions in a category.
 Result<int> countQuestionsInCategory(const QSqlDatabase &db, const ExamTables &exam, int category);
-// 14: the number of questions of a category answered correctly.
+// 14: the number of drawn questions of a category answered correctly.
 Result<int> countCorrectInCategory(const QSqlDatabase &db, const ExamTables &exam, int category);
 // 15: appends a section-wise result; positions 2, 3 and 4 of cat_scores get the three values.
 Error appendCategoryScore(const QSqlDatabase &db, int total, int correct, int percentage);

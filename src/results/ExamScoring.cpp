@@ -19,9 +19,8 @@ constexpr qint16 PassMark = 780;
 
 Error transactionFailure(const QSqlDatabase &db)
 {
-    return {ErrorCode::DatabaseError,
-            QStringLiteral("The question bank could not record the section-wise results: %1")
-                    .arg(db.lastError().databaseText())};
+    return questionBankFailure(db, db.lastError(),
+            QStringLiteral("The question bank could not record the section-wise results"));
 }
 
 Result<QList<CategoryRow>> readCategories(const QSqlDatabase &db)
@@ -29,9 +28,8 @@ Result<QList<CategoryRow>> readCategories(const QSqlDatabase &db)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(statements::categoriesStatement()))
-        return Error {ErrorCode::DatabaseError,
-                QStringLiteral("The question bank's categories cannot be read: %1")
-                        .arg(query.lastError().databaseText())};
+        return questionBankFailure(db, query.lastError(),
+                QStringLiteral("The question bank's categories cannot be read"));
     const QSqlRecord columns = query.record();
     const int serial = columns.indexOf(QStringLiteral("sl_no"));
     const int description = columns.indexOf(QStringLiteral("cat_desc"));
@@ -46,9 +44,8 @@ Result<QList<CategoryScoreRow>> readCategoryScores(const QSqlDatabase &db)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(statements::categoryScoresStatement()))
-        return Error {ErrorCode::DatabaseError,
-                QStringLiteral("The section-wise results cannot be read back: %1")
-                        .arg(query.lastError().databaseText())};
+        return questionBankFailure(db, query.lastError(),
+                QStringLiteral("The section-wise results cannot be read back"));
     const QSqlRecord columns = query.record();
     const int percent = columns.indexOf(QStringLiteral("Cat_correct"));
     const int shown = columns.indexOf(QStringLiteral("cat_scores"));

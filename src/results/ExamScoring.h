@@ -17,7 +17,7 @@ constexpr int MaxScoredCategories = 10;
 // One category of the section-wise breakdown, as written to cat_scores.
 struct CategoryScore
 {
-    int total = 0; // questions of the category in the exam table
+    int total = 0; // drawn questions of the category
     int correct = 0; // of those, answered correctly
     int percentage = 0; // truncated; 0 for a category without questions
 };

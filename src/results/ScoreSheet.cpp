@@ -1,7 +1,8 @@
 #include "results/ScoreSheet.h"
 
-#include "platform/ProgramEmblem.h"
 #include "platform/Printing.h"
+#include "platform/ProgramEmblem.h"
+#include "progress/AttemptRecorder.h"
 #include "questionbank/ExamTables.h"
 #include "questionbank/QuestionBank.h"
 #include "questionbank/Statements.h"
@@ -31,7 +32,7 @@ const QColor failBackground(255, 192, 192);
 const QColor messageText(192, 0, 0);
 
 // The windows that belong to one exam cycle and go with its Exit.
-const char *const examCycleWindows[] = {"Form3", "Form41", "Form42", "Form43", "Form2C"};
+const char *const examCycleWindows[] = {"Form3", "Form41", "Form42", "Form43", "Form2C", "Form5"};
 
 QLabel *addLabel(QWidget *parent, const char *name, const QString &text = {})
 {
@@ -76,7 +77,6 @@ QString shortTime(const QTime &time)
     return QLocale::system().toString(time, format.trimmed());
 }
 
-
 } // namespace
 
 ScoreSheet::ScoreSheet(QWidget *parent)
@@ -86,10 +86,12 @@ ScoreSheet::ScoreSheet(QWidget *parent)
     setWindowState(Qt::WindowMaximized);
     useLightGreyBackground(this);
     buildControls();
-    m_result = scoreExam(examState());
+    runRetryingQuestionBankAction([this] {
+        m_result = scoreExam(examState());
+        return m_result.error;
+    });
     showResult();
-    if (m_result.error.isError())
-        reportQuestionBankError(m_result.error);
+    progress::recordExamAttempt(examState(), m_result);
 }
 
 void ScoreSheet::buildControls()
@@ -113,6 +115,8 @@ void ScoreSheet::buildControls()
     facts->setHorizontalSpacing(16);
     facts->addWidget(addLabel(this, "Label4", QStringLiteral("Name")), 0, 0);
     m_candidateName = addLabel(this, "lblCandName");
+    // The name is shown as typed, markup included.
+    m_candidateName->setTextFormat(Qt::PlainText);
     facts->addWidget(m_candidateName, 0, 1, 1, 2);
     facts->addWidget(addLabel(this, "lblDate", QStringLiteral("Date")), 1, 0);
     m_examDate = addLabel(this, "lblExamDate");
@@ -138,6 +142,7 @@ void ScoreSheet::buildControls()
     m_resultMessage->setFont(messageFont);
 
     m_notes = addLabel(this, "lblScoreNote");
+    m_notes->setTextFormat(Qt::PlainText); // the notes quote category names of the content
     m_notes->setWordWrap(true);
     m_notes->hide();
 
@@ -267,15 +272,22 @@ void ScoreSheet::exitExam()
     // The sheet read its rows whole when it was created and holds no connection of its own.
     ExamState &state = examState();
     if (const ExamTables exam = examTables(state.ExamMode); exam.isValid()) {
-        QuestionBankConnection bank;
-        const Error failure
-                = bank.isOpen() ? statements::resetMarks(bank.database(), exam) : bank.error();
-        // The cycle still ends: the candidate must get back to the main window either way.
-        if (failure.isError())
-            reportQuestionBankError({failure.code,
-                    QStringLiteral("The marks of this exam could not be cleared. "
-                                   "%1")
-                            .arg(failure.description)});
+        const auto resetMarks = [&exam]() -> Error {
+            QuestionBankConnection bank;
+            // A question bank that is gone holds no marks to clear.
+            if (bank.error().code == ErrorCode::DatabaseFileNotFound)
+                return {};
+            const Error failure
+                    = bank.isOpen() ? statements::resetMarks(bank.database(), exam) : bank.error();
+            if (failure.isError())
+                return {failure.code,
+                        QStringLiteral("The marks of this exam could not be "
+                                       "cleared. %1")
+                                .arg(failure.description)};
+            return {};
+        };
+        // The cycle ends whatever the outcome: the candidate must get back to the main window.
+        runRetryingQuestionBankAction(resetMarks);
     }
     state.QuestionNumber = 0;
     state.WrongAnswerExam = 0;

@@ -226,6 +226,8 @@ void WrongAnswerWindow::openExhibit()
     examState().ExhibitFile = m_source.field(Diagram).toString();
     if (examState().ExhibitFile.isEmpty())
         return;
+    // One left standing would show its old picture.
+    manager().close(QStringLiteral("Form2C"));
     // Hide only once the exhibit stands, so that one window always shows.
     if (manager().show(QStringLiteral("Form2C")))
         manager().hide(windowName());

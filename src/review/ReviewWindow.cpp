@@ -69,6 +69,8 @@ ReviewWindow::ReviewWindow(const ReviewDescriptor &descriptor, QWidget *parent)
     setWindowState(Qt::WindowMaximized);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Dark text on the grey, also when a dark desktop theme would give light text.
+    grey.setColor(QPalette::WindowText, Qt::black);
     setPalette(grey);
     setAutoFillBackground(true);
     buildControls();

@@ -3,6 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramLifetime.h"
+#include "progress/ProgressMenu.h"
 #include "shell/ExamState.h"
 #include "shell/WindowManager.h"
 
@@ -66,6 +67,8 @@ MainWindow::MainWindow(WindowManager &manager) : m_windows(manager)
         connect(addItem(help, QString::fromLatin1(h.item), QString::fromLatin1(h.caption)),
                 &QAction::triggered, this, [this, window] { m_windows.show(window); });
     }
+
+    progress::addProgressMenu(menuBar(), m_windows);
 }
 
 QAction *MainWindow::addItem(QMenu *menu, const QString &name, const QString &caption)

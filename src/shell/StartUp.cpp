@@ -4,6 +4,10 @@
 #include "labs/aids/LabAidWindows.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "labs/console/LabConsoleWindows.h"
+#include "platform/AppInfo.h"
+#include "platform/PaintedIconsStyle.h"
+#include "platform/ProgramEmblem.h"
+#include "platform/ProgramFolder.h"
 #include "results/ResultsWindows.h"
 #include "review/ReviewWindows.h"
 #include "shell/HelpWindows.h"
@@ -30,13 +34,13 @@ WindowManager &windowManager()
     if (!theManager) {
         theManager = new WindowManager;
         qAddPostRoutine(releaseManager);
-        theManager->registerWindow(QStringLiteral("Form1"),
-                                   [](WindowManager &m) { return new MainWindow(m); });
+        theManager->registerWindow(
+                QStringLiteral("Form1"), [](WindowManager &m) { return new MainWindow(m); });
         registerExamWindows(*theManager);
         registerResultsWindows(*theManager);
         registerReviewWindows(*theManager);
         registerHelpWindows(*theManager);
-        registerLabCatalogueWindows(*theManager);
+        registerLabCatalogueWindows(*theManager, programFolder());
         registerLabConsoleWindows(*theManager);
         registerLabAidWindows(*theManager);
     }
@@ -45,11 +49,17 @@ WindowManager &windowManager()
 
 void startUp()
 {
+    // The user's own data (attempt history, practice schedule) lies beside the working folder the
+    // launcher prepares, under ~/.local/share/tessaron.
+    QApplication::setOrganizationName(QStringLiteral("tessaron"));
     QApplication::setApplicationName(QStringLiteral("vornpro"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(VORNPRO_VERSION_MAJOR)
                                                 .arg(VORNPRO_VERSION_MINOR)
                                                 .arg(VORNPRO_VERSION_PATCH));
+    QGuiApplication::setDesktopFileName(appId());
+    QApplication::setWindowIcon(programIcon());
+    QApplication::setStyle(new PaintedIconsStyle);
     windowManager().show(QStringLiteral("Form1"));
 }
 

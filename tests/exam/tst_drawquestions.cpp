@@ -67,6 +67,7 @@ private slots:
     void drawsEveryQuestionOnce();
     void refusesTooFewQuestions();
     void reportsMissingQuestionBank();
+    void lockedQuestionBankOffersRetry();
     void clearsMarksOfTheDrawnExamOnly();
     void seedsAfreshAtEveryDraw();
     void drawsUniformly_data();
@@ -160,6 +161,36 @@ void DrawQuestionsTest::reportsMissingQuestionBank()
     QCOMPARE(Dialogs::shown().size(), 1);
     QVERIFY(Dialogs::shown().first().text.contains(QStringLiteral("vorn09.mdb")));
     QVERIFY(!QFile::exists(folder.filePath(bank)));
+}
+
+void DrawQuestionsTest::lockedQuestionBankOffersRetry()
+{
+    TemporaryWorkingFolder folder;
+    const QString path = folder.filePath(bank);
+    QVERIFY(createSampleQuestionBank(path));
+    examState().ExamMode = 3;
+    QCOMPARE(DrawQuestions(73), DrawOutcome::Drawn);
+    const QList<qint32> before = drawnOrder();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other-program");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        Dialogs::queueAnswer(MessageAnswer::Retry);
+        Dialogs::queueAnswer(MessageAnswer::Cancel);
+        QCOMPARE(DrawQuestions(73), DrawOutcome::Failed);
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+    QCOMPARE(Dialogs::shown().size(), 2);
+    for (const ShownMessage &box : Dialogs::shown()) {
+        QCOMPARE(box.buttons, MessageButtons::RetryCancel);
+        QVERIFY2(box.text.contains(QStringLiteral("is locked by another program")),
+                qPrintable(box.text));
+    }
+    QCOMPARE(drawnOrder(), before);
 }
 
 void DrawQuestionsTest::clearsMarksOfTheDrawnExamOnly()

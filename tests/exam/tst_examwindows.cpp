@@ -4,18 +4,23 @@
 #include "exam/ShowAnswerWindow.h"
 #include "platform/Dialogs.h"
 #include "questionbank/QuestionBank.h"
+#include "results/ResultsWindows.h"
 #include "shell/ExamState.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowManager.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -61,6 +66,37 @@ QString drawnId(int slNo)
             .toString();
 }
 
+// The text of a label as the user reads it: markup is rendered, not shown.
+QString shownText(QLabel *label)
+{
+    QAccessibleInterface *shown = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    return shown ? shown->text(QAccessible::Name) : QStringLiteral("<no label>");
+}
+
+// Records which of the watched widgets are painted.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(const QList<QWidget *> &watched)
+    {
+        for (QWidget *widget : watched)
+            widget->installEventFilter(this);
+    }
+    QStringList widgets;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QObject *named = watched;
+            while (named && named->objectName().isEmpty())
+                named = named->parent();
+            widgets << (named ? named->objectName() : QStringLiteral("?"));
+        }
+        return false;
+    }
+};
+
 void savePicture(const QString &name, QSize size)
 {
     QDir().mkpath(QFileInfo(name).path());
@@ -93,18 +129,25 @@ private slots:
     void examWindowShowsTheFirstDrawnQuestion();
     void singleAnswerKeepsTheLastOption();
     void multipleAnswerStoresEveryTick();
-    void storedSeveralYesKeepsTheFirst();
+    void storedSeveralYesAlwaysSelectTheFirst();
+    void movesRepaintOnlyWhatChanged();
     void nextAndPreviousStopAtTheEnds();
     void endExamWritesEveryMark_data();
     void endExamWritesEveryMark();
-    void timeOutWhileShowAnswerIsOpen_data();
-    void timeOutWhileShowAnswerIsOpen();
+    void timeOutEndsTheAnswerAndExhibitWindows_data();
+    void timeOutEndsTheAnswerAndExhibitWindows();
+    void leftOverWindowsShowTheCurrentQuestion();
+    void returnAfterTheExamNeverScoresAgain();
     void pauseSurvivesShowAnswer();
     void showAnswerClockStartsAfresh();
     void frameCloseAsksToEnd_data();
     void frameCloseAsksToEnd();
     void refusedDrawOffersOnlyTheWayBack();
     void failedWriteKeepsTheQuestion();
+    void goneQuestionBankStillEndsTheExam_data();
+    void goneQuestionBankStillEndsTheExam();
+    void lockedQuestionBankOffersRetry();
+    void contentAndNamesShowAsPlainText();
 
     void exhibitReturnsToItsCaller_data();
     void exhibitReturnsToItsCaller();
@@ -112,7 +155,6 @@ private slots:
     void exhibitNotesUnshownPicture_data();
     void exhibitNotesUnshownPicture();
     void largeExhibitScrolls();
-    void exhibitAfterTimeOutLeadsToTheScoreSheet();
 
     void wholeExamFromTheExamMenu();
 
@@ -431,7 +473,7 @@ void ExamWindowsTest::multipleAnswerStoresEveryTick()
     QCOMPARE(storedMarks(3, id), QStringLiteral("1,0,1,0"));
 }
 
-void ExamWindowsTest::storedSeveralYesKeepsTheFirst()
+void ExamWindowsTest::storedSeveralYesAlwaysSelectTheFirst()
 {
     createBank();
     // Outside data: single-answer questions come with several Yes marks once drawn.
@@ -442,16 +484,72 @@ void ExamWindowsTest::storedSeveralYesKeepsTheFirst()
                             "'single_answer'; END")}));
     ExamWindow *exam = startExam(1);
     auto *type = child<QLineEdit>(exam, "Text3");
-    moveTo(exam, [&] { return type->text() == QLatin1String("single_answer"); });
-    const QString id = child<QLineEdit>(exam, "Text1")->text();
-    QCOMPARE(storedMarks(1, id), QStringLiteral("0,1,1,1"));
+    QStringList singles;
+    // Option 2 stays selected from one such question to the next: it must still be the one.
+    for (int k = 1; k <= 73; ++k) {
+        const QString id = child<QLineEdit>(exam, "Text1")->text();
+        if (type->text() == QLatin1String("single_answer")) {
+            singles << id;
+            QCOMPARE(storedMarks(1, id), QStringLiteral("0,1,1,1"));
+            QVERIFY2(child<QRadioButton>(exam, "Option2")->isChecked(), qPrintable(id));
+            QVERIFY(!child<QRadioButton>(exam, "Option3")->isChecked());
+            QVERIFY(!child<QRadioButton>(exam, "Option4")->isChecked());
+        }
+        click(child(exam, k < 73 ? QStringLiteral("CmdNextQ") : QStringLiteral("cmdEndExam")));
+    }
+    QVERIFY(singles.size() > 2);
+    for (const QString &id : std::as_const(singles))
+        QCOMPARE(storedMarks(1, id), QStringLiteral("0,1,0,0"));
+}
 
-    QVERIFY(child<QRadioButton>(exam, "Option2")->isChecked());
-    QVERIFY(!child<QRadioButton>(exam, "Option3")->isChecked());
-    QVERIFY(!child<QRadioButton>(exam, "Option4")->isChecked());
-    const bool atLast = child<QLabel>(exam, "LblRec_Count")->text() == QLatin1String("73");
-    click(child(exam, atLast ? QStringLiteral("cmdPrevQ") : QStringLiteral("CmdNextQ")));
-    QCOMPARE(storedMarks(1, id), QStringLiteral("0,1,0,0"));
+void ExamWindowsTest::movesRepaintOnlyWhatChanged()
+{
+    createBank();
+    // Every question has the same long first answer; its box keeps text and scroll position.
+    QStringList lines;
+    for (int line = 1; line <= 40; ++line)
+        lines << QStringLiteral("Line %1 of the same first answer.").arg(line);
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("UPDATE exam1 SET answer1 = '%1'")
+                            .arg(lines.join(QStringLiteral("\r\n")))}));
+    ExamWindow *exam = startExam(1);
+    QVERIFY(QTest::qWaitForWindowExposed(exam));
+    click(child(exam, QStringLiteral("LblPause"))); // no tick of its own meanwhile
+    auto *sameAnswer = child<QPlainTextEdit>(exam, "text2(1)");
+    QScrollBar *scroll = sameAnswer->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    sameAnswer->setFocus();
+    QTest::keyClick(sameAnswer, Qt::Key_PageDown);
+    const int scrolled = scroll->value();
+    QVERIFY(scrolled > 0);
+    // The focus and the mouse leave the controls used so far.
+    for (int k = 2; k <= 3; ++k) {
+        click(child(exam, QStringLiteral("CmdNextQ")));
+        QCoreApplication::processEvents();
+    }
+
+    // Nothing that stays the same from one question to the next is painted again, whatever
+    // changes around it: the question number's digits, the kind of marks, the exhibit icon,
+    // the clock's digits.
+    QList<QWidget *> unchanged = {sameAnswer->viewport()};
+    for (const char *name : {"lblID", "Label2", "Label1", "LblPause", "lblBestChoice", "cmdEndExam",
+                 "Command1", "cmdPrevQ"})
+        unchanged << child(exam, QString::fromLatin1(name));
+    for (const char *name : {"text2(0)", "text2(1)", "text2(2)", "text2(4)", "text2(5)"})
+        unchanged << child<QPlainTextEdit>(exam, QString::fromLatin1(name))->verticalScrollBar();
+    PaintCounter painted(unchanged);
+    for (int k = 4; k <= 73; ++k) {
+        click(child(exam, QStringLiteral("CmdNextQ")));
+        QCoreApplication::processEvents();
+        QVERIFY2(painted.widgets.isEmpty(), qPrintable(painted.widgets.join(QLatin1Char(' '))));
+    }
+    QCOMPARE(child<QLabel>(exam, "LblRec_Count")->text(), QStringLiteral("73"));
+    for (int tick = 0; tick < 12; ++tick) {
+        exam->clockTick();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(painted.widgets.isEmpty(), qPrintable(painted.widgets.join(QLatin1Char(' '))));
+    QCOMPARE(scroll->value(), scrolled);
 }
 
 void ExamWindowsTest::nextAndPreviousStopAtTheEnds()
@@ -506,49 +604,119 @@ void ExamWindowsTest::endExamWritesEveryMark()
     QCOMPARE(examState().ExamMode, qint16(1));
 }
 
-void ExamWindowsTest::timeOutWhileShowAnswerIsOpen_data()
+void ExamWindowsTest::timeOutEndsTheAnswerAndExhibitWindows_data()
 {
-    QTest::addColumn<bool>("withScoreSheet");
-    QTest::newRow("to the score sheet") << true;
-    QTest::newRow("no score sheet: main window") << false;
+    QTest::addColumn<QString>("open"); // the window open when the time runs out
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("show answer") << "Form5"
+                                 << "Command1";
+    QTest::newRow("exhibit") << "Form2C"
+                             << "Picture1";
 }
 
-void ExamWindowsTest::timeOutWhileShowAnswerIsOpen()
+void ExamWindowsTest::timeOutEndsTheAnswerAndExhibitWindows()
 {
-    QFETCH(bool, withScoreSheet);
-    if (withScoreSheet)
-        registerStubs({QStringLiteral("Form3")});
+    QFETCH(QString, open);
+    QFETCH(QString, opener);
+    registerResultsWindows(*m_windows);
     createBank();
     ExamWindow *exam = startExam(2);
+    moveTo(exam, [] { return !examState().ExhibitFile.isEmpty(); });
     const QString id = child<QLineEdit>(exam, "Text1")->text();
-    click(child(exam,
-            child(exam, QStringLiteral("Check2"))->isVisible() ? QStringLiteral("Check2")
-                                                               : QStringLiteral("Option2")));
-    click(child(exam, QStringLiteral("Command1")));
-    QWidget *answer = m_windows->find(QStringLiteral("Form5"));
-    QVERIFY(answer && answer->isVisible());
+    savePicture(examState().ExhibitFile, {40, 30});
+    click(child(exam, QStringLiteral("Option2")));
+    click(child(exam, opener));
+    QPointer<QWidget> window = m_windows->find(open);
+    QVERIFY(window && window->isVisible());
     QVERIFY(!exam->isVisible());
 
-    for (int tick = 1; tick < 4500; ++tick)
+    // The last second runs out on the exam's own clock, behind the open window.
+    while (exam->elapsedSeconds() < 4499)
         exam->clockTick();
-    QCOMPARE(child<QLabel>(exam, "lblClock")->text(), QStringLiteral("00:00:01"));
-    QVERIFY(m_windows->find(QStringLiteral("Form211")));
-    exam->clockTick();
-    QCOMPARE(child<QLabel>(exam, "lblClock")->text(), QStringLiteral("00:00:00"));
-
-    QVERIFY(!m_windows->find(QStringLiteral("Form211")));
-    QCOMPARE(storedMarks(2, id), QStringLiteral("0,1,0,0"));
-    const QString front = withScoreSheet ? QStringLiteral("Form3") : QStringLiteral("Form1");
-    QVERIFY(m_windows->isVisible(front));
-
-    // Return from the answer leads to what stands for the ended exam; no new exam is drawn.
-    const QString firstDrawn = drawnId(1);
-    click(child(answer, QStringLiteral("cmdEnd")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_windows->find(QStringLiteral("Form211")), 5000);
+    QVERIFY(m_windows->isVisible(QStringLiteral("Form3")));
     QVERIFY(!m_windows->find(QStringLiteral("Form5")));
-    QVERIFY(!m_windows->find(QStringLiteral("Form211")));
-    QVERIFY(m_windows->isVisible(front));
-    QCOMPARE(drawnId(1), firstDrawn);
+    QVERIFY(!m_windows->find(QStringLiteral("Form2C")));
+    QTRY_VERIFY(!window);
     QCOMPARE(storedMarks(2, id), QStringLiteral("0,1,0,0"));
+    QWidget *sheet = m_windows->find(QStringLiteral("Form3"));
+    QCOMPARE(child<QLabel>(sheet, "lblScoreObtained")->text(), QStringLiteral("0/1000"));
+    QVERIFY(Dialogs::shown().isEmpty());
+
+    // The next exam's answer or exhibit shows its own question.
+    click(child(sheet, QStringLiteral("CmdExit")));
+    QVERIFY(m_windows->isVisible(QStringLiteral("Form1")));
+    QVERIFY(!m_windows->find(QStringLiteral("Form5"))
+            && !m_windows->find(QStringLiteral("Form2C")));
+    exam = startExam(3);
+    moveTo(exam, [&] {
+        return !examState().ExhibitFile.isEmpty() && child<QLineEdit>(exam, "Text1")->text() != id;
+    });
+    const QString nextId = child<QLineEdit>(exam, "Text1")->text();
+    savePicture(examState().ExhibitFile, {70, 50});
+    click(child(exam, opener));
+    window = m_windows->find(open);
+    QVERIFY(window && window->isVisible());
+    if (open == QLatin1String("Form5")) {
+        QCOMPARE(child<QLineEdit>(window, "text2(1)")->text(), nextId);
+        QCOMPARE(child<QPlainTextEdit>(window, "text2(0)")->toPlainText(),
+                QStringLiteral("Exam 3 question %1?").arg(nextId));
+    } else {
+        QCOMPARE(child<QLabel>(window, "Picture1")->pixmap().size(), QSize(70, 50));
+    }
+}
+
+void ExamWindowsTest::leftOverWindowsShowTheCurrentQuestion()
+{
+    createBank();
+    ExamWindow *exam = startExam(1);
+    moveTo(exam, [] { return !examState().ExhibitFile.isEmpty(); });
+    const QString id = child<QLineEdit>(exam, "Text1")->text();
+    const QString exhibit = examState().ExhibitFile;
+    savePicture(exhibit, {60, 40});
+    // Answer and exhibit windows left standing with another question.
+    savePicture(QStringLiteral("exhibits/old.png"), {10, 10});
+    examState().ExhibitFile = QStringLiteral("exhibits/old.png");
+    QVERIFY(m_windows->load(QStringLiteral("Form2C")));
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("INSERT INTO showans (id) SELECT ID FROM exam1 WHERE ID <> %1 LIMIT 1")
+                            .arg(id)}));
+    QVERIFY(m_windows->load(QStringLiteral("Form5")));
+
+    click(child(exam, QStringLiteral("Picture1")));
+    QCOMPARE(child<QLabel>(m_windows->find(QStringLiteral("Form2C")), "Picture1")->pixmap().size(),
+            QSize(60, 40));
+    click(child(m_windows->find(QStringLiteral("Form2C")), QStringLiteral("Command1")));
+    click(child(exam, QStringLiteral("Command1")));
+    QCOMPARE(child<QLineEdit>(m_windows->find(QStringLiteral("Form5")), "text2(1)")->text(), id);
+}
+
+void ExamWindowsTest::returnAfterTheExamNeverScoresAgain()
+{
+    int sheetsCreated = 0;
+    m_windows->registerWindow(QStringLiteral("Form3"), [&sheetsCreated](WindowManager &) {
+        ++sheetsCreated;
+        return new QWidget;
+    });
+    createBank();
+    // A show-answer window left standing after its exam's score sheet has gone.
+    examState().ExamMode = 1;
+    QVERIFY(runStatements(bank, {QStringLiteral("INSERT INTO showans (id) VALUES (5)")}));
+    m_windows->hide(QStringLiteral("Form1"));
+    QWidget *answer = m_windows->show(QStringLiteral("Form5"));
+    QVERIFY(answer);
+    click(child(answer, QStringLiteral("cmdEnd")));
+    QCOMPARE(sheetsCreated, 0);
+    QVERIFY(!m_windows->find(QStringLiteral("Form3")));
+    QVERIFY(m_windows->isVisible(QStringLiteral("Form1")));
+
+    // While a score sheet stands, Return goes back to it.
+    m_windows->show(QStringLiteral("Form3"));
+    m_windows->hide(QStringLiteral("Form3"));
+    answer = m_windows->show(QStringLiteral("Form5"));
+    click(child(answer, QStringLiteral("cmdEnd")));
+    QCOMPARE(sheetsCreated, 1);
+    QVERIFY(m_windows->isVisible(QStringLiteral("Form3")));
 }
 
 void ExamWindowsTest::pauseSurvivesShowAnswer()
@@ -728,6 +896,154 @@ void ExamWindowsTest::failedWriteKeepsTheQuestion()
     QCOMPARE(storedMarks(1, id), QStringLiteral("1,0,0,0"));
 }
 
+void ExamWindowsTest::goneQuestionBankStillEndsTheExam_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<bool>("byFrame"); // the frame's close button instead of End Exam
+    QTest::newRow("rollback journal, End Exam") << "delete" << false;
+    QTest::newRow("write-ahead log, End Exam") << "wal" << false;
+    QTest::newRow("write-ahead log, frame close") << "wal" << true;
+}
+
+void ExamWindowsTest::goneQuestionBankStillEndsTheExam()
+{
+    QFETCH(QString, journal);
+    QFETCH(bool, byFrame);
+    registerResultsWindows(*m_windows);
+    createBank();
+    QCOMPARE(queryValue(bank, QStringLiteral("PRAGMA journal_mode = %1").arg(journal)).toString(),
+            journal);
+    const QString path = QDir::toNativeSeparators(m_folder->filePath(bank));
+    ExamWindow *exam = startExam(1);
+    const QString id = child<QLineEdit>(exam, "Text1")->text();
+    click(child(exam,
+            child(exam, QStringLiteral("Check1"))->isVisible() ? QStringLiteral("Check1")
+                                                               : QStringLiteral("Option1")));
+    QVERIFY(QFile::remove(bank));
+
+    click(child(exam, QStringLiteral("CmdNextQ")));
+    QCOMPARE(Dialogs::shown().size(), 1);
+    const QString gone = Dialogs::shown().first().text;
+    QVERIFY2(gone.contains(QStringLiteral("\"%1\" is gone").arg(path)), qPrintable(gone));
+    QCOMPARE(child<QLineEdit>(exam, "Text1")->text(), id);
+
+    Dialogs::clearShown();
+    if (byFrame) {
+        Dialogs::queueAnswer(MessageAnswer::Yes);
+        exam->close();
+    } else {
+        click(child(exam, QStringLiteral("cmdEndExam")));
+    }
+    QVERIFY(!m_windows->find(QStringLiteral("Form211")));
+    QWidget *sheet = m_windows->find(QStringLiteral("Form3"));
+    QVERIFY(sheet && sheet->isVisible());
+    QVERIFY(child<QLabel>(sheet, "lblScoreNote")
+                    ->text()
+                    .contains(QStringLiteral("could not be "
+                                             "scored")));
+    QCOMPARE(child<QLabel>(sheet, "lblScoreObtained")->text(), QString());
+    QVERIFY(!Dialogs::shown().isEmpty());
+    QVERIFY(Dialogs::shown().last().text.contains(path));
+
+    Dialogs::clearShown();
+    click(child(sheet, QStringLiteral("CmdExit")));
+    QVERIFY(m_windows->isVisible(QStringLiteral("Form1")));
+    QCOMPARE(examState().ExamMode, qint16(0));
+    QVERIFY(Dialogs::shown().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!QFile::exists(bank));
+}
+
+void ExamWindowsTest::lockedQuestionBankOffersRetry()
+{
+    createBank();
+    const QString path = QDir::toNativeSeparators(m_folder->filePath(bank));
+    ExamWindow *exam = startExam(1);
+    const QString first = child<QLineEdit>(exam, "Text1")->text();
+    const bool single = child(exam, QStringLiteral("Option3"))->isVisible();
+    click(child(exam, single ? QStringLiteral("Option3") : QStringLiteral("Check3")));
+
+    const QString otherProgram = QStringLiteral("other-program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherProgram);
+        other.setDatabaseName(m_folder->filePath(bank));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        // Retry while the lock stays, then give up: the question and its mark stay.
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(MessageAnswer::Retry);
+        Dialogs::queueAnswer(MessageAnswer::Cancel);
+        click(child(exam, QStringLiteral("CmdNextQ")));
+        QCOMPARE(Dialogs::shown().size(), 2);
+        for (const ShownMessage &shown : Dialogs::shown()) {
+            QCOMPARE(shown.buttons, MessageButtons::RetryCancel);
+            QVERIFY2(shown.text.contains(
+                             QStringLiteral("\"%1\" is locked by another program").arg(path)),
+                    qPrintable(shown.text));
+        }
+        QCOMPARE(child<QLineEdit>(exam, "Text1")->text(), first);
+        QVERIFY(child<QCheckBox>(exam, "Check3")->isChecked());
+        QCOMPARE(storedMarks(1, first), QStringLiteral("0,0,0,0"));
+
+        // The other program lets go while the real box waits; Retry then moves on.
+        Dialogs::setScripted(false);
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            lock.exec(QStringLiteral("ROLLBACK"));
+            QTest::mouseClick(box->button(QMessageBox::Retry), Qt::LeftButton);
+            answered = true;
+        });
+        click(child(exam, QStringLiteral("CmdNextQ")));
+        Dialogs::setScripted(true);
+        QVERIFY(answered);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(otherProgram);
+    QCOMPARE(child<QLabel>(exam, "LblRec_Count")->text(), QStringLiteral("2"));
+    QCOMPARE(storedMarks(1, first), QStringLiteral("0,0,1,0"));
+}
+
+void ExamWindowsTest::contentAndNamesShowAsPlainText()
+{
+    createBank();
+    QVERIFY(runStatements(bank,
+            {QStringLiteral("UPDATE \"Test Information\" SET test_name = '<b>Sample</b> exam'")}));
+    examState().ExamMode = 1;
+    QWidget *splash = m_windows->show(QStringLiteral("frmSplash"));
+    QCOMPARE(shownText(child<QLabel>(splash, "lblProductName")),
+            QStringLiteral("<b>Sample</b> exam"));
+
+    examState().ExamMode = 11;
+    examState().ExhibitFile = QStringLiteral("<i>missing</i>.png");
+    registerStubs({QStringLiteral("Form11")});
+    QWidget *exhibit = m_windows->show(QStringLiteral("Form2C"));
+    QCOMPARE(shownText(child<QLabel>(exhibit, "Picture1")),
+            QStringLiteral("The picture \"<i>missing</i>.png\" cannot be shown."));
+
+    // A message names the question bank in a folder whose name looks like markup.
+    QVERIFY(QDir().mkdir(QStringLiteral("<b>x")));
+    QVERIFY(QDir::setCurrent(QStringLiteral("<b>x")));
+    m_windows->release(QStringLiteral("frmSplash"));
+    Dialogs::setScripted(false);
+    QString boxText;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxText = shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+            box->accept();
+        }
+    });
+    QVERIFY(!m_windows->show(QStringLiteral("frmSplash")));
+    Dialogs::setScripted(true);
+    const QString missing = QDir::toNativeSeparators(QDir::current().absoluteFilePath(bank));
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+    QVERIFY2(boxText.contains(QStringLiteral("\"%1\"").arg(missing)), qPrintable(boxText));
+}
+
 void ExamWindowsTest::exhibitReturnsToItsCaller_data()
 {
     QTest::addColumn<int>("examMode");
@@ -849,28 +1165,6 @@ void ExamWindowsTest::largeExhibitScrolls()
     QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
     QVERIFY(area->verticalScrollBar()->maximum() > 0);
     QCOMPARE(picture->pos(), QPoint(0, 0));
-}
-
-void ExamWindowsTest::exhibitAfterTimeOutLeadsToTheScoreSheet()
-{
-    registerStubs(stubWindows);
-    createBank();
-    ExamWindow *exam = startExam(3);
-    moveTo(exam, [] { return !examState().ExhibitFile.isEmpty(); });
-    click(child(exam, QStringLiteral("Picture1")));
-    QWidget *exhibit = m_windows->find(QStringLiteral("Form2C"));
-    QVERIFY(exhibit && exhibit->isVisible());
-    QVERIFY(child<QLabel>(exhibit, "Picture1")->text().contains(examState().ExhibitFile));
-
-    for (int tick = 0; tick < 4500; ++tick)
-        exam->clockTick();
-    QVERIFY(!m_windows->find(QStringLiteral("Form211")));
-    QVERIFY(m_windows->isVisible(QStringLiteral("Form3")));
-
-    click(child(exhibit, QStringLiteral("Command1")));
-    QVERIFY(!m_windows->find(QStringLiteral("Form211")));
-    QVERIFY(!m_windows->find(QStringLiteral("Form2C")));
-    QVERIFY(m_windows->isVisible(QStringLiteral("Form3")));
 }
 
 void ExamWindowsTest::wholeExamFromTheExamMenu()

@@ -1,7 +1,10 @@
 #include "platform/Error.h"
+#include "questionbank/DataSource.h"
 #include "questionbank/QuestionBank.h"
+#include "questionbank/Statements.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -58,14 +61,13 @@ private Q_SLOTS:
                                   << "converted";
         QTest::newRow("ACE file") << ace << QStringList() << ErrorCode::UnrecognizedDatabaseFormat
                                   << "Access-format";
-        QTest::newRow("missing table") << QByteArray() << QStringList{"DROP TABLE exam22"}
+        QTest::newRow("missing table") << QByteArray() << QStringList {"DROP TABLE exam22"}
                                        << ErrorCode::TableNotFound << "exam22";
         QTest::newRow("missing column")
-                << QByteArray()
-                << QStringList{"ALTER TABLE exam3 DROP COLUMN cat_desc"} << ErrorCode::ItemNotFound
-                << "cat_desc";
+                << QByteArray() << QStringList {"ALTER TABLE exam3 DROP COLUMN cat_desc"}
+                << ErrorCode::ItemNotFound << "cat_desc";
         QTest::newRow("missing information table")
-                << QByteArray() << QStringList{"DROP TABLE \"Test Information\""}
+                << QByteArray() << QStringList {"DROP TABLE \"Test Information\""}
                 << ErrorCode::TableNotFound << "Test Information";
     }
     void unusableFilesAreReportedAndUnchanged()
@@ -90,7 +92,8 @@ private Q_SLOTS:
             QuestionBankConnection conn;
             QVERIFY(!conn.isOpen());
             QCOMPARE(conn.error().code, code);
-            QVERIFY2(conn.error().description.contains(words), qPrintable(conn.error().description));
+            QVERIFY2(
+                    conn.error().description.contains(words), qPrintable(conn.error().description));
             QVERIFY(conn.error().description.contains("vorn09.mdb"));
         }
         QCOMPARE(fileHash(path), before);
@@ -120,6 +123,68 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase("other-program");
         QCOMPARE(fileHash(path), before);
+    }
+
+    // A write through a connection opened earlier names the file when another program has
+    // locked it meanwhile, or when it has gone (in write-ahead-log mode SQLite itself would
+    // write on into the log of the deleted file).
+    void laterFailuresNameTheFile_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words");
+        for (const char *journal : {"delete", "wal"}) {
+            QTest::addRow("locked, %s", journal) << journal << false << ErrorCode::DatabaseInUse
+                                                 << "is locked by another program";
+            QTest::addRow("deleted, %s", journal)
+                    << journal << true << ErrorCode::DatabaseFileNotFound << "is gone";
+        }
+    }
+    void laterFailuresNameTheFile()
+    {
+        QFETCH(QString, journal);
+        QFETCH(bool, deleted);
+        QFETCH(int, code);
+        QFETCH(QString, words);
+
+        TemporaryWorkingFolder folder;
+        const QString path = folder.filePath("vorn09.mdb");
+        QVERIFY(createSampleQuestionBank(path));
+        QCOMPARE(queryValue(path, "PRAGMA journal_mode = " + journal).toString(), journal);
+        {
+            DataSource source;
+            QVERIFY(!source.refresh(statements::drawnQuestionsStatement(examTables(1))).isError());
+            QVERIFY(!statements::appendRandomRow(source.database(), 1, 7).isError());
+            QVERIFY(!source.refresh(statements::drawnQuestionsStatement(examTables(1))).isError());
+            source.setWriter([&source](const QSqlRecord &row, const QVariantMap &) {
+                return statements::writeMarks(source.database(), examTables(1),
+                        row.value(0).toInt(), {true, false, false, false});
+            });
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            if (deleted)
+                QVERIFY(QFile::remove(path));
+            else
+                QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+
+            source.setValue("correctanswer1", 1);
+            const Error failure = source.moveNext();
+            QCOMPARE(failure.code, code);
+            QVERIFY2(
+                    failure.description.contains(
+                            QStringLiteral("\"%1\" %2").arg(QDir::toNativeSeparators(path), words)),
+                    qPrintable(failure.description));
+            QCOMPARE(source.position(), 0);
+            lock.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other-program");
+        QCOMPARE(QFile::exists(path), !deleted);
+        if (!deleted)
+            QCOMPARE(queryValue(path, "SELECT correctanswer1 FROM exam1 WHERE ID = 7").toInt(), 0);
     }
 
     void readOnlyFileIsReported()

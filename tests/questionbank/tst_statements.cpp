@@ -19,15 +19,16 @@ private:
     int count(const QString &sql) const { return queryValue(bank(), sql).toInt(); }
     void setMarks(const QString &table, int id, int a, int b, int c, int d)
     {
-        QVERIFY(runStatements(bank(), {QStringLiteral("UPDATE %1 SET correctanswer1=%3, "
-                                                      "correctanswer2=%4, correctanswer3=%5, "
-                                                      "correctanswer4=%6 WHERE ID=%2")
-                                               .arg(table)
-                                               .arg(id)
-                                               .arg(a)
-                                               .arg(b)
-                                               .arg(c)
-                                               .arg(d)}));
+        QVERIFY(runStatements(bank(),
+                {QStringLiteral("UPDATE %1 SET correctanswer1=%3, "
+                                "correctanswer2=%4, correctanswer3=%5, "
+                                "correctanswer4=%6 WHERE ID=%2")
+                                .arg(table)
+                                .arg(id)
+                                .arg(a)
+                                .arg(b)
+                                .arg(c)
+                                .arg(d)}));
     }
 
     std::unique_ptr<TemporaryWorkingFolder> m_folder;
@@ -48,11 +49,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("exam");
         QTest::addColumn<QString>("examTable");
         QTest::addColumn<QString>("keyTable");
-        QTest::newRow("1") << 1 << "exam1" << "exam11";
-        QTest::newRow("2") << 2 << "exam2" << "exam22";
-        QTest::newRow("3") << 3 << "exam3" << "exam33";
-        QTest::newRow("0") << 0 << "" << "";
-        QTest::newRow("11") << 11 << "" << "";
+        QTest::newRow("1") << 1 << "exam1"
+                           << "exam11";
+        QTest::newRow("2") << 2 << "exam2"
+                           << "exam22";
+        QTest::newRow("3") << 3 << "exam3"
+                           << "exam33";
+        QTest::newRow("0") << 0 << ""
+                           << "";
+        QTest::newRow("11") << 11 << ""
+                            << "";
     }
     void examTablesFollowTheExamNumber()
     {
@@ -84,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(range.value().count, 8);
         QCOMPARE(statements::examHasId(db, exam2, 5).value(), true);
         QCOMPARE(statements::examHasId(db, exam2, 9).value(), false);
-        QCOMPARE(statements::examIds(db, exam2).value(), (QList<qint32>{1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(statements::examIds(db, exam2).value(), (QList<qint32> {1, 2, 3, 4, 5, 6, 7, 8}));
 
         QVERIFY(!statements::appendRandomRow(db, 1, 7).isError());
         QVERIFY(!statements::appendRandomRow(db, 2, 3).isError());
@@ -101,7 +107,7 @@ private Q_SLOTS:
         QuestionBankConnection conn;
         const QSqlDatabase db = conn.database();
         const ExamTables exam3 = examTables(3);
-        for (auto [sl, id] : {std::pair{1, 6}, {2, 2}, {3, 8}})
+        for (auto [sl, id] : {std::pair {1, 6}, {2, 2}, {3, 8}})
             QVERIFY(!statements::appendRandomRow(db, sl, id).isError());
 
         QSqlQuery query(db);
@@ -110,18 +116,18 @@ private Q_SLOTS:
         while (query.next()) {
             ids << query.value(0).toInt();
             QCOMPARE(query.record().value("question").toString(),
-                     QStringLiteral("Exam 3 question %1?").arg(ids.last()));
+                    QStringLiteral("Exam 3 question %1?").arg(ids.last()));
         }
-        QCOMPARE(ids, (QList<int>{6, 2, 8}));
+        QCOMPARE(ids, (QList<int> {6, 2, 8}));
 
         QVERIFY(!statements::writeMarks(db, exam3, 2, {true, false, true, false}).isError());
         QCOMPARE(count("SELECT correctanswer1*1000+correctanswer2*100+correctanswer3*10"
                        "+correctanswer4 FROM exam3 WHERE ID=2"),
-                 1010);
+                1010);
         QCOMPARE(count("SELECT count(*) FROM exam1 WHERE correctanswer1=1 OR correctanswer3=1"), 0);
         QCOMPARE(count("SELECT count(*) FROM exam33 WHERE ID=2 AND correctanswer1=0 "
                        "AND correctanswer3=0"),
-                 1);
+                1);
     }
 
     void shownAnswerStatementsSelectTheKeyRow()
@@ -146,25 +152,27 @@ private Q_SLOTS:
 
     void informationAndReviewKeepStoredOrder()
     {
-        QVERIFY(runStatements(bank(), {"DELETE FROM exam22",
-                                       "INSERT INTO exam22 (ID, question) VALUES (30, 'c')",
-                                       "INSERT INTO exam22 (ID, question) VALUES (10, 'a')",
-                                       "INSERT INTO exam22 (ID, question) VALUES (20, 'b')"}));
+        QVERIFY(runStatements(bank(),
+                {"DELETE FROM exam22", "INSERT INTO exam22 (ID, question) VALUES (30, 'c')",
+                        "INSERT INTO exam22 (ID, question) VALUES (10, 'a')",
+                        "INSERT INTO exam22 (ID, question) VALUES (20, 'b')"}));
         QuestionBankConnection conn;
         QSqlQuery query(conn.database());
         QVERIFY(query.exec(statements::reviewKeyStatement(examTables(2))));
         QStringList order;
         while (query.next())
             order << query.record().value("question").toString();
-        QCOMPARE(order, (QStringList{"c", "a", "b"}));
+        QCOMPARE(order, (QStringList {"c", "a", "b"}));
 
         QVERIFY(query.exec(statements::testInformationStatement()));
         QVERIFY(query.next());
-        QCOMPARE(query.record().value("test_name").toString(), QStringLiteral("VORN 771-304 Sample"));
+        QCOMPARE(query.record().value("test_name").toString(),
+                QStringLiteral("VORN 771-304 Sample"));
     }
 
     // Statements 11 and 17: a question is wrong when any one of its four marks differs.
-    // Statement 14: right when all four equal the key, in the category asked.
+    // Statement 14: right when all four equal the key, in the category asked. Statements 11,
+    // 13, 14 and 17 count the drawn questions only.
     void wrongAndCorrectCounts()
     {
         // Keys of the sample: ID 1 -> answer 1, ID 2 -> answer 2, ID 3 -> answer 3,
@@ -173,19 +181,25 @@ private Q_SLOTS:
         setMarks("exam1", 1, 1, 0, 0, 0); // right
         setMarks("exam1", 2, 0, 1, 0, 1); // one extra mark: wrong
         setMarks("exam1", 4, 1, 0, 0, 0); // one of two: wrong
-        QVERIFY(runStatements(bank(), {"UPDATE exam11 SET correctanswer1=0, correctanswer2=0, "
-                                       "correctanswer3=0, correctanswer4=0 WHERE ID=5"}));
-        // Right: 1 (marked), 5 (empty key, unmarked). Wrong: 2, 3, 4, 6, 7, 8.
+        QVERIFY(runStatements(bank(),
+                {"UPDATE exam11 SET correctanswer1=0, correctanswer2=0, "
+                 "correctanswer3=0, correctanswer4=0 WHERE ID=5"}));
+        // Question 8 (unmarked, so it would be wrong) was not drawn.
+        QVERIFY(runStatements(bank(),
+                {"INSERT INTO tblRandom (ID, sl_no) SELECT ID, 8 - ID "
+                 "FROM exam1 WHERE ID < 8"}));
+        // Right: 1 (marked), 5 (empty key, unmarked). Wrong: 2, 3, 4, 6, 7.
         QuestionBankConnection conn;
         const QSqlDatabase db = conn.database();
-        QCOMPARE(statements::countWrongAnswers(db, exam1).value(), 6);
+        QCOMPARE(statements::countWrongAnswers(db, exam1).value(), 5);
         QCOMPARE(statements::countRows(db, statements::wrongAnswerReviewStatement(exam1)).value(),
-                 6);
-        QCOMPARE(statements::countWrongAnswers(db, examTables(2)).value(), 8);
+                5);
+        QCOMPARE(statements::countWrongAnswers(db, examTables(2)).value(), 7);
 
-        // Categories are i % 3: IDs 1,4,7 -> 0; 2,5,8 -> 1; 3,6 -> 2.
+        // Categories are i % 3: IDs 1,4,7 -> 0; 2,5,(8) -> 1; 3,6 -> 2.
         QCOMPARE(statements::countCategories(db).value(), 3);
         QCOMPARE(statements::countQuestionsInCategory(db, exam1, 0).value(), 3);
+        QCOMPARE(statements::countQuestionsInCategory(db, exam1, 1).value(), 2);
         QCOMPARE(statements::countQuestionsInCategory(db, exam1, 2).value(), 2);
         QCOMPARE(statements::countQuestionsInCategory(db, exam1, 7).value(), 0);
         QCOMPARE(statements::countCorrectInCategory(db, exam1, 0).value(), 1);
@@ -200,8 +214,8 @@ private Q_SLOTS:
             if (query.value(0).toInt() != 2)
                 continue;
             sawTwo = true;
-            QCOMPARE(query.value(2).toInt(), 1);  // exam11.correctanswer2
-            QCOMPARE(query.value(4).toInt(), 0);  // exam11.correctanswer4
+            QCOMPARE(query.value(2).toInt(), 1); // exam11.correctanswer2
+            QCOMPARE(query.value(4).toInt(), 0); // exam11.correctanswer4
             QCOMPARE(query.value(15).toInt(), 1); // exam1.correctanswer4
             QCOMPARE(query.value(11).toString(), QString()); // diagram1 of ID 2
             QCOMPARE(query.value(16).toString(), QStringLiteral("Category 1"));
@@ -219,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(query.exec(statements::categoryScoresStatement()));
         QVERIFY(query.next());
         QVERIFY(!query.value(0).isNull()); // automatic key
-        QVERIFY(query.value(1).isNull());  // Cat_correct stays unwritten
+        QVERIFY(query.value(1).isNull()); // Cat_correct stays unwritten
         QCOMPARE(query.value(2).toInt(), 50);
         QCOMPARE(query.value(3).toInt(), 29);
         QCOMPARE(query.value(4).toInt(), 57);

@@ -1,5 +1,7 @@
 #include "ResultsFixture.h"
 
+#include "exam/DrawQuestions.h"
+#include "questionbank/QuestionBank.h"
 #include "results/ResultsWindows.h"
 #include "shell/ExamState.h"
 #include "shell/MainWindow.h"
@@ -12,12 +14,43 @@
 
 namespace vornpro::test {
 
-ResultsBank::ResultsBank(int categories)
+namespace {
+
+// Sets the marks of the exam's questions to their key.
+QString marksAsKey(int exam)
+{
+    QString sql = QStringLiteral("UPDATE exam%1 SET ").arg(exam);
+    for (int k = 1; k <= 4; ++k)
+        sql += QStringLiteral("%1correctanswer%2 = (SELECT correctanswer%2 FROM exam%3%3 k "
+                              "WHERE k.ID = exam%3.ID)")
+                       .arg(k > 1 ? QStringLiteral(", ") : QString())
+                       .arg(k)
+                       .arg(exam);
+    return sql;
+}
+
+} // namespace
+
+ResultsBank::ResultsBank(int categories, int questionsPerExam)
     : m_folder(std::make_unique<TemporaryWorkingFolder>())
 {
     SampleBankOptions options;
     options.categories = categories;
+    options.questionsPerExam = questionsPerExam;
     m_ready = createSampleQuestionBank(path(), options);
+    // The three exams share their IDs, so one complete draw serves each of them.
+    if (m_ready && questionsPerExam == 73)
+        m_ready = run(
+                {QStringLiteral("INSERT INTO tblRandom (ID, sl_no) SELECT ID, ID FROM exam1")});
+}
+
+bool ResultsBank::draw(int exam) const
+{
+    QuestionBankConnection bank;
+    if (!bank.isOpen())
+        return false;
+    const Result<DrawOutcome> drawn = drawQuestions(bank.database(), examTables(exam), 73, 4711);
+    return drawn.ok() && drawn.value() == DrawOutcome::Drawn;
 }
 
 ResultsBank::~ResultsBank() = default;
@@ -29,14 +62,12 @@ QString ResultsBank::path() const
 
 bool ResultsBank::answerAllCorrectly(int exam) const
 {
-    QString sql = QStringLiteral("UPDATE exam%1 SET ").arg(exam);
-    for (int k = 1; k <= 4; ++k)
-        sql += QStringLiteral("%1correctanswer%2 = (SELECT correctanswer%2 FROM exam%3%3 k "
-                              "WHERE k.ID = exam%3.ID)")
-                       .arg(k > 1 ? QStringLiteral(", ") : QString())
-                       .arg(k)
-                       .arg(exam);
-    return run({sql});
+    return run({marksAsKey(exam)});
+}
+
+bool ResultsBank::answerDrawnCorrectly(int exam) const
+{
+    return run({marksAsKey(exam) + QStringLiteral(" WHERE ID IN (SELECT ID FROM tblRandom)")});
 }
 
 bool ResultsBank::answerWrongly(int exam, const QList<int> &ids) const

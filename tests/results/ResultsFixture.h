@@ -17,18 +17,23 @@ class TemporaryWorkingFolder;
 
 using Marks = std::array<int, 4>;
 
-// A sample bank (3 exams x 73 questions, IDs 1..73) in a fresh working folder.
+// A sample bank (3 exams, IDs from 1) in a fresh working folder. With 73 questions per exam
+// every question is drawn, as the draw of 73 of 73 does; with more, none is drawn until draw().
 class ResultsBank
 {
 public:
-    explicit ResultsBank(int categories = 5);
+    explicit ResultsBank(int categories = 5, int questionsPerExam = 73);
     ~ResultsBank();
 
     bool isReady() const { return m_ready; }
     QString path() const;
 
+    // Draws 73 questions of the exam, as the exam window does (which also clears its marks).
+    bool draw(int exam) const;
     // Marks every question of the exam as its key, so that nothing is wrong.
     bool answerAllCorrectly(int exam) const;
+    // Marks the drawn questions of the exam as their key.
+    bool answerDrawnCorrectly(int exam) const;
     // Marks the questions with these IDs wrongly (the first mark flipped), the others as the key.
     bool answerWrongly(int exam, const QList<int> &ids) const;
     bool setMarks(int exam, int id, const Marks &marks) const;

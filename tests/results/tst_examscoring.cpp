@@ -1,6 +1,7 @@
 #include "ResultsFixture.h"
 
 #include "questionbank/QuestionBank.h"
+#include "questionbank/Statements.h"
 #include "results/ExamScoring.h"
 #include "shell/ExamState.h"
 #include "support/TestSupport.h"
@@ -63,6 +64,8 @@ private slots:
     void scoreOfWrongAnswers();
     void onlyTheNamedExamCounts_data();
     void onlyTheNamedExamCounts();
+    void onlyTheDrawnQuestionsCount_data();
+    void onlyTheDrawnQuestionsCount();
     void percentage_data();
     void percentage();
     void categoryOf29CorrectOf50();
@@ -131,6 +134,77 @@ void ExamScoringTest::onlyTheNamedExamCounts()
     const ExamScore result = scoreExam(state);
     QCOMPARE(result.wrong, 3);
     QCOMPARE(result.score, 958);
+}
+
+void ExamScoringTest::onlyTheDrawnQuestionsCount_data()
+{
+    QTest::addColumn<int>("questions"); // in the exam table; 73 are drawn
+    QTest::addColumn<int>("wrong"); // of the drawn questions
+    QTest::addColumn<int>("score");
+    for (int questions : {73, 80, 105}) {
+        QTest::addRow("%d questions, every drawn answer right", questions)
+                << questions << 0 << 1000;
+        QTest::addRow("%d questions, 16 drawn answers wrong", questions) << questions << 16 << 780;
+    }
+}
+
+// Questions left out of the draw were never asked: they count neither as wrong nor in any
+// section, and the wrong-answer list leaves them out.
+void ExamScoringTest::onlyTheDrawnQuestionsCount()
+{
+    QFETCH(int, questions);
+    QFETCH(int, wrong);
+    QFETCH(int, score);
+    ResultsBank bank(5, questions);
+    QVERIFY(bank.isReady());
+    QVERIFY(bank.draw(2));
+    QVERIFY(bank.answerDrawnCorrectly(2));
+    QVERIFY(bank.run({QStringLiteral("UPDATE exam2 SET correctanswer1 = 1 - correctanswer1 "
+                                     "WHERE ID IN (SELECT ID FROM tblRandom WHERE sl_no <= %1)")
+                              .arg(wrong)}));
+    // Every question left out is unmarked, and its key marks an answer.
+    QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM exam2 WHERE ID NOT IN (SELECT ID "
+                                       "FROM tblRandom) AND correctanswer1 + correctanswer2 + "
+                                       "correctanswer3 + correctanswer4 = 0"))
+                     .toInt(),
+            questions - 73);
+
+    ExamState state = stateFor(2);
+    const ExamScore result = scoreExam(state);
+    QVERIFY2(!result.error.isError(), qPrintable(result.error.description));
+    QCOMPARE(result.wrong, wrong);
+    QCOMPARE(result.score, score);
+
+    int drawnTotal = 0;
+    for (int i = 0; i < result.categories.size(); ++i) {
+        const CategoryScore &category = result.categories[i];
+        const QString inCategory = QStringLiteral("SELECT count(*) FROM tblRandom r JOIN exam2 e "
+                                                  "ON e.ID = r.ID WHERE e.catid = %1")
+                                           .arg(i);
+        const int drawn = bank.value(inCategory).toInt();
+        const int drawnWrong
+                = bank.value(inCategory + QStringLiteral(" AND r.sl_no <= %1").arg(wrong)).toInt();
+        QCOMPARE(category.total, drawn);
+        QCOMPARE(category.correct, drawn - drawnWrong);
+        QCOMPARE(category.percentage, percentageCorrect(drawn - drawnWrong, drawn));
+        drawnTotal += category.total;
+    }
+    QCOMPARE(drawnTotal, 73);
+
+    QuestionBankConnection connection;
+    QSqlQuery list(connection.database());
+    QVERIFY(list.exec(statements::wrongAnswerReviewStatement(examTables(2))));
+    QList<int> listed;
+    while (list.next())
+        listed << list.value(0).toInt();
+    std::sort(listed.begin(), listed.end());
+    QList<int> expected;
+    QSqlQuery drawnWrongly(connection.database());
+    QVERIFY(drawnWrongly.exec(
+            QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no <= %1 ORDER BY ID").arg(wrong)));
+    while (drawnWrongly.next())
+        expected << drawnWrongly.value(0).toInt();
+    QCOMPARE(listed, expected);
 }
 
 void ExamScoringTest::percentage_data()

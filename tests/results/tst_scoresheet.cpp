@@ -6,18 +6,27 @@
 #include "shell/WindowManager.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace vornpro;
 using namespace vornpro::test;
@@ -83,6 +92,8 @@ private slots:
     void exitEndsTheExamCycle_data();
     void exitEndsTheExamCycle();
     void unreadableBankIsReportedAndExitStillLeads();
+    void lockedBankAtExitOffersRetry();
+    void candidateNameShowsAsTyped();
     void printWritesAPageShowingTheSheet();
 };
 
@@ -305,13 +316,78 @@ void ScoreSheetTest::unreadableBankIsReportedAndExitStillLeads()
     QVERIFY(note->isVisible());
     QVERIFY(note->text().contains(QStringLiteral("could not be scored")));
 
+    // A question bank that is not there holds no marks to clear: nothing more to say.
     click(sheet, "CmdExit");
-    QCOMPARE(Dialogs::shown().size(), 2);
-    QVERIFY(Dialogs::shown().last().text.contains(QStringLiteral("could not be cleared")));
+    QCOMPARE(Dialogs::shown().size(), 1);
     QCOMPARE(examState().ExamMode, qint16(0));
     QVERIFY(!manager->find(QStringLiteral("Form3")));
     QVERIFY(manager->isVisible(QStringLiteral("Form1")));
     QVERIFY(!QFile::exists(emptyFolder.filePath(QStringLiteral("vorn09.mdb"))));
+}
+
+void ScoreSheetTest::lockedBankAtExitOffersRetry()
+{
+    ResultsBank bank;
+    QVERIFY(bank.isReady());
+    QVERIFY(bank.answerAllCorrectly(2));
+    examState().ExamMode = 2;
+    auto manager = makeResultsManager();
+    QWidget *sheet = manager->show(QStringLiteral("Form3"));
+    QCOMPARE(labelText(sheet, "lblScoreObtained"), QStringLiteral("1000/1000"));
+    const QString otherProgram = QStringLiteral("other-program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherProgram);
+        other.setDatabaseName(bank.path());
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        Dialogs::queueAnswer(MessageAnswer::Retry);
+        Dialogs::queueAnswer(MessageAnswer::Cancel);
+        click(sheet, "CmdExit");
+        QCOMPARE(Dialogs::shown().size(), 2);
+        for (const ShownMessage &shown : Dialogs::shown()) {
+            QCOMPARE(shown.buttons, MessageButtons::RetryCancel);
+            QVERIFY2(shown.text.contains(QStringLiteral("could not be cleared"))
+                            && shown.text.contains(QStringLiteral("locked by another program")),
+                    qPrintable(shown.text));
+        }
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(otherProgram);
+    // Giving up still ends the cycle; the marks stay for the next draw to clear.
+    QVERIFY(manager->isVisible(QStringLiteral("Form1")));
+    QCOMPARE(examState().ExamMode, qint16(0));
+    QCOMPARE(bank.markedCount(2), 73 + 73 / 4);
+}
+
+void ScoreSheetTest::candidateNameShowsAsTyped()
+{
+    ResultsBank bank;
+    QVERIFY(bank.isReady());
+    auto manager = makeResultsManager();
+    QWidget *main = manager->show(QStringLiteral("Form1"));
+    // The candidate types the name into the real prompt.
+    Dialogs::setScripted(false);
+    QTimer::singleShot(0, this, [] {
+        auto *prompt = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!prompt)
+            return;
+        auto *edit = prompt->findChild<QLineEdit *>();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("<b>Ann</b>"));
+        QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                Qt::LeftButton);
+    });
+    main->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
+    Dialogs::setScripted(true);
+    QCOMPARE(examState().CandidateName, QStringLiteral("<b>Ann</b>"));
+
+    QWidget *sheet = manager->show(QStringLiteral("Form3"));
+    QAccessibleInterface *name = QAccessible::queryAccessibleInterface(
+            sheet->findChild<QLabel *>(QStringLiteral("lblCandName")));
+    QVERIFY(name);
+    QCOMPARE(name->text(QAccessible::Name), QStringLiteral("<b>Ann</b>"));
 }
 
 void ScoreSheetTest::printWritesAPageShowingTheSheet()

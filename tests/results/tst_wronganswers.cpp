@@ -91,6 +91,7 @@ private slots:
     void exhibitButtonAtOpeningWhateverTheFirstRow();
     void exhibitRoundTripComesBackAtTheSameRow_data();
     void exhibitRoundTripComesBackAtTheSameRow();
+    void leftOverExhibitIsNotShownAgain();
     void scoreReportAndBackAtTheSameRow();
     void frameCloseGoesBackToTheScoreSheet();
     void noWrongAnswers();
@@ -278,6 +279,24 @@ void WrongAnswersTest::exhibitRoundTripComesBackAtTheSameRow()
     QCOMPARE(manager->find(QStringLiteral("Form4%1").arg(exam)), window.data());
     QCOMPARE(shownId(window), 11);
     QVERIFY(!manager->isVisible(QStringLiteral("Form3")));
+}
+
+void WrongAnswersTest::leftOverExhibitIsNotShownAgain()
+{
+    ResultsBank bank;
+    QVERIFY(bank.isReady());
+    QVERIFY(bank.answerWrongly(2, {11}));
+    auto manager = makeResultsManager();
+    QPointer<QWidget> window = openWrongAnswers(*manager, 2);
+    QCOMPARE(shownId(window), 11);
+    // An exhibit window left standing with another picture.
+    examState().ExhibitFile = QStringLiteral("left from before.png");
+    QVERIFY(manager->load(QStringLiteral("Form2C")));
+
+    click(window, "Picture1");
+    QCOMPARE(ExhibitDouble::timesShown, 2);
+    QCOMPARE(ExhibitDouble::lastExhibitFile, exhibitOf(2, 11));
+    QVERIFY(manager->isVisible(QStringLiteral("Form2C")));
 }
 
 void WrongAnswersTest::scoreReportAndBackAtTheSameRow()

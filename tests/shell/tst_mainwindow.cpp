@@ -5,12 +5,28 @@
 #include "shell/WindowManager.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QtTest>
 
 using namespace vornpro;
+
+namespace {
+
+int largestAlphaDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            largest = qMax(largest, qAbs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
+    return largest;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -32,8 +48,8 @@ private Q_SLOTS:
         // Stand-ins for windows that other parts of the program provide, so that this test
         // sees only what the main window itself does.
         for (const char *name : {"frmSplash", "Form11", "Form12", "Form13", "frmMain"})
-            windowManager().registerWindow(QString::fromLatin1(name),
-                                           [](WindowManager &) { return new QWidget; });
+            windowManager().registerWindow(
+                    QString::fromLatin1(name), [](WindowManager &) { return new QWidget; });
         startUp();
     }
     void init() { Dialogs::clearShown(); }
@@ -46,6 +62,37 @@ private Q_SLOTS:
         QVERIFY(form1()->windowState() & Qt::WindowMaximized);
         QCOMPARE(examState().ExamMode, qint16(0));
         QCOMPARE(examState().QuestionNumber, qint16(0));
+    }
+
+    // The menu bar's extension arrow is painted, not read from an image file: reading the
+    // first image would make start-up look through every image-format plugin.
+    void menuBarArrowIsPainted()
+    {
+        QMenuBar *bar = form1()->menuBar();
+        const QImage arrow
+                = QApplication::style()
+                          ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar)
+                          .pixmap(16, 16)
+                          .toImage();
+        QCOMPARE(arrow.size(), QSize(16, 16));
+        int inked = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                inked += qAlpha(arrow.pixel(x, y)) > 128;
+        QVERIFY(inked > 8);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15)})
+            QCOMPARE(qAlpha(arrow.pixel(corner)), 0);
+        // It points the way the bar reads: to the left from right to left (the same picture
+        // mirrored, but for the rounding of its smoothed edges).
+        bar->setLayoutDirection(Qt::RightToLeft);
+        const QImage mirrored
+                = QApplication::style()
+                          ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar)
+                          .pixmap(16, 16)
+                          .toImage();
+        bar->setLayoutDirection(Qt::LeftToRight);
+        QVERIFY(largestAlphaDifference(arrow, arrow.mirrored(true, false)) > 128);
+        QVERIFY(largestAlphaDifference(mirrored.mirrored(true, false), arrow) <= 8);
     }
 
     void menusHoldEveryItem_data()
@@ -86,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(m->title(), menuCaption);
         const auto actions = m->actions();
         const auto found = std::find_if(actions.begin(), actions.end(),
-                                        [&](QAction *a) { return a->objectName() == item; });
+                [&](QAction *a) { return a->objectName() == item; });
         QVERIFY(found != actions.end());
         QCOMPARE((*found)->text(), caption);
     }
@@ -96,7 +143,8 @@ private Q_SLOTS:
         QStringList titles;
         for (QAction *a : form1()->menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&Exam", "&Review", "&Help"}));
+        // The three menus of the system first, then the one beside them.
+        QCOMPARE(titles, (QStringList {"&Exam", "&Review", "&Help", "&Progress"}));
     }
 
     void startingAnExamAsksTheNameAndShowsTheBriefing_data()
@@ -106,10 +154,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("typed");
         QTest::addColumn<QString>("name");
         QTest::newRow("exam 1") << "mnuExamsub1" << 1 << std::optional<QString>("Alice") << "Alice";
-        QTest::newRow("exam 2 cancelled") << "mnuExamsub2" << 2 << std::optional<QString>()
-                                          << QString();
-        QTest::newRow("exam 3 empty") << "mnuExamsub3" << 3 << std::optional<QString>("")
-                                      << QString();
+        QTest::newRow("exam 2 cancelled")
+                << "mnuExamsub2" << 2 << std::optional<QString>() << QString();
+        QTest::newRow("exam 3 empty")
+                << "mnuExamsub3" << 3 << std::optional<QString>("") << QString();
     }
     void startingAnExamAsksTheNameAndShowsTheBriefing()
     {

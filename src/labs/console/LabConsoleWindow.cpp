@@ -108,6 +108,8 @@ void LabConsoleWindow::buildControls()
     m_currentInstruction->setFont(bold);
     QPalette darkBlue = m_currentInstruction->palette();
     darkBlue.setColor(QPalette::Text, QColor(0, 0, 0x80));
+    // On white, so that the dark blue stays readable under a dark desktop theme.
+    darkBlue.setColor(QPalette::Base, Qt::white);
     m_currentInstruction->setPalette(darkBlue);
 
     auto *instructionsCaption
