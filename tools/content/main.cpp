@@ -21,11 +21,12 @@ struct Command
 const Command commands[] = {
         {"build-bank", "build-bank <content-folder> <out.mdb>", vornpro::content::buildBankCommand},
         {"check-bank", "check-bank <file.mdb>", vornpro::content::checkBankCommand},
+        {"report-bank", "report-bank <content-folder>", vornpro::content::reportBankCommand},
         {"build-labs", "build-labs <lab-source-folder> <out.mdb>",
-         vornpro::labcontent::buildLabsCommand},
+                vornpro::labcontent::buildLabsCommand},
         {"check-labs", "check-labs <file.mdb>", vornpro::labcontent::checkLabsCommand},
         {"replay-labs", "replay-labs <file.mdb> [<sublab>]",
-         vornpro::labcontent::replayLabsCommand},
+                vornpro::labcontent::replayLabsCommand},
 };
 
 } // namespace
