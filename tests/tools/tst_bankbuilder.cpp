@@ -155,7 +155,7 @@ void TestBankBuilder::sourceProblems_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("72 questions") << Tweak() << 72 << "exam1.txt"
-                                  << "exam1: holds 72 questions; an exam has exactly 73";
+                                  << "exam1: holds 72 questions; an exam draws 73";
     QTest::newRow("two correct in a single-answer question")
             << Tweak([](int exam, int i, FixtureQuestion &q) {
                    if (exam == 1 && i == 4)
@@ -303,7 +303,7 @@ void TestBankBuilder::checkerRules_data()
             << QStringList {"DELETE FROM exam2 WHERE ID = 210"}
             << "exam22, question 210: has no question row in exam2";
     QTest::newRow("too few questions") << QStringList {"DELETE FROM exam3 WHERE ID = 373"}
-                                       << "exam3: holds 72 questions; an exam has exactly 73";
+                                       << "exam3: holds 72 questions; an exam draws 73";
     QTest::newRow("Yes/No as text")
             << QStringList {"PRAGMA ignore_check_constraints = ON",
                        "UPDATE exam22 SET correctanswer2 = 'Yes' WHERE ID = 202"}
@@ -416,7 +416,7 @@ void TestBankBuilder::exhibitProblems_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown kind") << "kind: chart\nformat: png\n"
-                                  << "broken.txt:1: kind must be text or topology";
+                                  << "broken.txt:1: kind must be text, topology or cli";
     QTest::newRow("unknown format") << "kind: text\nformat: bmp\ntext: x\n"
                                     << "broken.txt:1: format must be png, gif or jpeg";
     QTest::newRow("unknown field") << "kind: text\nformat: png\ncolour: red\ntext: x\n"

@@ -222,8 +222,10 @@ void TestContentSource::claims_data()
                                << "10";
     QTest::newRow("OSPF cost floor at 1") << "ospf-cost 100M 1G"
                                           << "1";
-    QTest::newRow("OSPF cost T1") << "ospf-cost 100M 1544k"
-                                  << "64";
+    QTest::newRow("OSPF cost T1, rounded up") << "ospf-cost 100M 1544k"
+                                              << "65";
+    QTest::newRow("OSPF cost rounded down") << "ospf-cost 100M 40M"
+                                            << "3";
     QTest::newRow("OSPF cost 10G reference") << "ospf-cost 10G 1G"
                                              << "10";
     QTest::newRow("DV metric") << "dv-metric 1544 20100"

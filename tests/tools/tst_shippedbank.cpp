@@ -66,11 +66,13 @@ void TestShippedBank::hasTheShapeOfThreeExams()
     const auto count = [&](const QString &sql) {
         return test::queryValue(m_bank, sql.arg(tables.examTable, tables.keyTable)).toInt();
     };
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1")), 73);
+    // More questions than one exam draws, so that two attempts share only part of their draw.
+    const int questions = count(QStringLiteral("SELECT count(*) FROM %1"));
+    QVERIFY2(questions >= 100, qPrintable(QString::number(questions)));
     // At least a quarter of the questions have several correct answers.
     QVERIFY(count(QStringLiteral("SELECT count(*) FROM %2 WHERE question_type <> 'single_answer'"))
                     * 4
-            >= 73);
+            >= questions);
     QVERIFY(count(QStringLiteral("SELECT count(*) FROM %1 WHERE diagram1 <> ''")) >= 10);
     QVERIFY(count(QStringLiteral("SELECT count(DISTINCT catid) FROM %1")) >= 6);
     QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT catid) FROM %1")),
@@ -106,15 +108,17 @@ void TestShippedBank::runsAWholeExamThroughTheStatements()
     QVERIFY2(connection.isOpen(), qPrintable(connection.error().description));
     const QSqlDatabase db = connection.database();
 
-    // The draw: all 73 questions in a random order.
+    // The draw: 73 of the exam's questions in a random order.
     QVERIFY(!statements::emptyRandomTable(db).isError());
     const auto range = statements::examIdRange(db, tables);
     QVERIFY(range.ok());
-    QCOMPARE(range.value().count, 73);
+    const int questions = range.value().count;
+    QVERIFY(questions > 73);
     auto ids = statements::examIds(db, tables);
     QVERIFY(ids.ok());
     QList<qint32> order = ids.value();
     std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
+    order.resize(73);
     for (int k = 0; k < order.size(); ++k) {
         QVERIFY(statements::examHasId(db, tables, order.at(k)).value());
         QVERIFY(!statements::randomTableHasId(db, order.at(k)).value());
@@ -123,7 +127,8 @@ void TestShippedBank::runsAWholeExamThroughTheStatements()
     QCOMPARE(statements::countRows(db, statements::drawnQuestionsStatement(tables)).value(), 73);
 
     // The candidate answers: the first 16 drawn questions wrongly (answer 1 flipped), the rest
-    // as the key says: exactly the pass mark, 780 of 1000.
+    // as the key says: exactly the pass mark, 780 of 1000. The questions left out of the draw
+    // stay unmarked and count for nothing.
     QMap<int, int> wrongPerCategory;
     for (int k = 0; k < order.size(); ++k) {
         QSqlQuery key(db);
@@ -162,9 +167,10 @@ void TestShippedBank::runsAWholeExamThroughTheStatements()
     for (int c = 0; c < categories; ++c) {
         const int total = statements::countQuestionsInCategory(db, tables, c).value();
         const int correct = statements::countCorrectInCategory(db, tables, c).value();
-        QVERIFY2(total > 0, qPrintable(QStringLiteral("category %1 is empty").arg(c)));
+        // A small section may, now and then, have no question in a draw.
         QCOMPARE(total - correct, wrongPerCategory.value(c));
-        QVERIFY(!statements::appendCategoryScore(db, total, correct, correct * 100 / total)
+        QVERIFY(!statements::appendCategoryScore(
+                db, total, correct, total == 0 ? 0 : correct * 100 / total)
                          .isError());
         totalQuestions += total;
         totalCorrect += correct;
@@ -173,10 +179,10 @@ void TestShippedBank::runsAWholeExamThroughTheStatements()
     QCOMPARE(totalCorrect, 57);
     QCOMPARE(statements::countRows(db, statements::categoryScoresStatement()).value(), categories);
     QCOMPARE(statements::countRows(db, statements::wrongAnswerReviewStatement(tables)).value(), 16);
-    QCOMPARE(statements::countRows(db, statements::reviewKeyStatement(tables)).value(), 73);
+    QCOMPARE(statements::countRows(db, statements::reviewKeyStatement(tables)).value(), questions);
     QCOMPARE(statements::countRows(db, statements::testInformationStatement()).value(), 1);
 
-    // Exit puts the bank back at rest; with nothing marked, every question counts wrong,
+    // Exit puts the bank back at rest; with nothing marked, every drawn question counts wrong,
     // since every key marks at least one answer.
     QVERIFY(!statements::resetMarks(db, tables).isError());
     QCOMPARE(statements::countWrongAnswers(db, tables).value(), 73);

@@ -165,9 +165,12 @@ QString located(const ContentSource &content, const BankIssue &issue)
 
 } // namespace
 
-bool buildBank(const ContentSource &content, const QString &outPath, Diagnostics &diagnostics)
+bool buildBank(const ContentSource &content, const QString &outPath, Diagnostics &diagnostics,
+        const ContentStandards &standards)
 {
     verifyClaims(content, diagnostics);
+    checkExhibitConfigurations(content.exhibits, RouterConfigCheck(), diagnostics);
+    checkStandards(content, standards, diagnostics);
     if (!diagnostics.isEmpty())
         return false;
 
@@ -211,9 +214,10 @@ bool buildBankFromFolder(
         const QString &contentFolder, const QString &outPath, Diagnostics &diagnostics)
 {
     const ContentSource content = loadContent(contentFolder, diagnostics);
+    const ContentStandards standards = readStandards(contentFolder, diagnostics);
     if (!diagnostics.isEmpty())
         return false;
-    return buildBank(content, outPath, diagnostics);
+    return buildBank(content, outPath, diagnostics, standards);
 }
 
 } // namespace vornpro::content

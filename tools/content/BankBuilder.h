@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentStandards.h"
 #include "ExamSource.h"
 #include "SourceFile.h"
 
@@ -12,7 +13,10 @@ namespace vornpro::content {
 // "exhibits" folder beside it, checks the result with the bank checker (problems are reported
 // at the question's source line) and only then puts it in place of outPath. On any problem
 // outPath is left as it was.
-bool buildBank(const ContentSource &content, const QString &outPath, Diagnostics &diagnostics);
+// Router configurations in exhibits go through the routing suite's parser, and the content must
+// meet its standards (when it has any).
+bool buildBank(const ContentSource &content, const QString &outPath, Diagnostics &diagnostics,
+        const ContentStandards &standards = {});
 
 // Reads the content folder and builds the bank from it.
 bool buildBankFromFolder(

@@ -156,9 +156,9 @@ private:
             questionIssue(exam.examTable, id, QStringLiteral("the ID is used twice"));
         for (qint32 id : keys.duplicates)
             questionIssue(exam.keyTable, id, QStringLiteral("the ID is used twice"));
-        if (questions.rows.size() != questionsPerExam)
+        if (questions.rows.size() < questionsPerExam)
             tableIssue(exam.examTable,
-                    QStringLiteral("holds %1 questions; an exam has exactly %2")
+                    QStringLiteral("holds %1 questions; an exam draws %2")
                             .arg(questions.rows.size())
                             .arg(questionsPerExam));
 

@@ -16,8 +16,9 @@ struct BankIssue
     QString text() const;
 };
 
-// Checks a question bank for everything the program relies on: its tables and columns, 73
-// questions in every exam table with a key row for each, Yes/No values of 0 or 1, no marks left
+// Checks a question bank for everything the program relies on: its tables and columns, at
+// least the 73 questions an exam draws in every exam table with a key row for each, Yes/No
+// values of 0 or 1, no marks left
 // from an exam, 1 to 10 categories each present in every exam with cat_desc equal to the
 // category's name, one correct answer for a "single_answer" question and at least two for any
 // other, filled texts, equal texts in an exam table and its key, readable exhibit files

@@ -467,7 +467,9 @@ const std::map<QString, Function> &functions()
                         if (!ref || !bw || *bw <= 0)
                             return bad(QStringLiteral(
                                     "expects a reference bandwidth and a bandwidth"));
-                        return QString::number(std::max<qint64>(1, qint64(std::floor(*ref / *bw))));
+                        // The routing suite rounds the quotient to the nearest whole number.
+                        return QString::number(
+                                std::max<qint64>(1, qint64(std::floor(*ref / *bw + 0.5))));
                     }},
             {QStringLiteral("dv-metric"),
                     [](const QStringList &a) -> Result<QString> {

@@ -2,6 +2,7 @@
 
 #include "BankBuilder.h"
 #include "BankChecker.h"
+#include "ContentStandards.h"
 
 namespace vornpro::content {
 
@@ -12,7 +13,10 @@ int buildBankCommand(const QStringList &args, QTextStream &out, QTextStream &err
         return 2;
     }
     Diagnostics diagnostics;
-    if (!buildBankFromFolder(args.at(0), args.at(1), diagnostics)) {
+    const bool built = buildBankFromFolder(args.at(0), args.at(1), diagnostics);
+    for (const QString &note : diagnostics.notes())
+        err << "build-bank: note: " << note << '\n';
+    if (!built) {
         for (const QString &message : diagnostics.messages())
             err << message << '\n';
         err << "build-bank: " << diagnostics.messages().size() << " problem(s); " << args.at(1)
@@ -38,6 +42,23 @@ int checkBankCommand(const QStringList &args, QTextStream &out, QTextStream &err
     }
     out << "check-bank: " << args.first() << " is sound\n";
     return 0;
+}
+
+int reportBankCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 1) {
+        err << "usage: vornpro-content report-bank <content-folder>\n";
+        return 2;
+    }
+    Diagnostics diagnostics;
+    const ContentSource content = loadContent(args.first(), diagnostics);
+    const ContentStandards standards = readStandards(args.first(), diagnostics);
+    out << standardsReport(content, standards);
+    if (diagnostics.isEmpty())
+        checkStandards(content, standards, diagnostics);
+    for (const QString &message : diagnostics.messages())
+        err << message << '\n';
+    return diagnostics.isEmpty() ? 0 : 1;
 }
 
 } // namespace vornpro::content

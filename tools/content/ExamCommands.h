@@ -12,5 +12,7 @@ namespace vornpro::content {
 int buildBankCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 // check-bank <file.mdb>
 int checkBankCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+// report-bank <content-folder>: the figures the content standards look at, and what misses them
+int reportBankCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 
 } // namespace vornpro::content

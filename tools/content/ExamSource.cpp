@@ -21,12 +21,13 @@ const SourceQuestion *ExamSource::find(qint32 id) const
 
 namespace {
 
-const QStringList questionKeys
-        = {QStringLiteral("category"), QStringLiteral("type"), QStringLiteral("exhibit"),
-                QStringLiteral("question"), QStringLiteral("[ ]"), QStringLiteral("[x]"),
-                QStringLiteral("explanation"), QStringLiteral("check"), QStringLiteral("fact")};
+const QStringList questionKeys = {QStringLiteral("category"), QStringLiteral("type"),
+        QStringLiteral("exhibit"), QStringLiteral("question"), QStringLiteral("[ ]"),
+        QStringLiteral("[x]"), QStringLiteral("explanation"), QStringLiteral("check"),
+        QStringLiteral("fact"), QStringLiteral("topics")};
 const QStringList singleKeys = {QStringLiteral("category"), QStringLiteral("type"),
-        QStringLiteral("exhibit"), QStringLiteral("question"), QStringLiteral("explanation")};
+        QStringLiteral("exhibit"), QStringLiteral("question"), QStringLiteral("explanation"),
+        QStringLiteral("topics")};
 
 QStringList readCategories(const QString &path, Diagnostics &diagnostics)
 {
@@ -47,6 +48,30 @@ QStringList readCategories(const QString &path, Diagnostics &diagnostics)
         names << name;
     }
     return names;
+}
+
+// "tag  what it covers" a line; the tag is the first word.
+QStringList readTopics(const QString &path, Diagnostics &diagnostics)
+{
+    QFile f(path);
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly)) {
+        diagnostics.add(path, 0, QStringLiteral("cannot be read: %1").arg(f.errorString()));
+        return {};
+    }
+    QStringList tags;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString tag = line.section(QLatin1Char(' '), 0, 0);
+        if (tags.contains(tag))
+            diagnostics.add(path, i + 1, QStringLiteral("topic \"%1\" is listed twice").arg(tag));
+        tags << tag;
+    }
+    return tags;
 }
 
 TestInformation readInformation(const QString &path, Diagnostics &diagnostics)
@@ -173,6 +198,18 @@ SourceQuestion readQuestion(const SourceRecord &r, const QString &path,
                 QStringLiteral("category \"%1\" is not listed in %2")
                         .arg(q.category, content.categoriesFile));
 
+    if (const SourceField *f = r.find(QStringLiteral("topics"))) {
+        for (const QString &tag : f->value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString t = tag.trimmed();
+            if (content.topics.contains(t) && !q.topics.contains(t))
+                q.topics << t;
+            else if (!content.topics.contains(t))
+                problem(f->line,
+                        QStringLiteral("topic \"%1\" is not listed in %2")
+                                .arg(t, content.topicsFile));
+        }
+    }
+
     q.exhibit = r.value(QStringLiteral("exhibit"));
     if (!q.exhibit.isEmpty()) {
         const auto it = content.exhibits.constFind(q.exhibit);
@@ -195,6 +232,8 @@ ContentSource loadContent(const QString &folder, Diagnostics &diagnostics)
     const QDir exams(QDir(folder).filePath(QStringLiteral("exams")));
     content.categoriesFile = exams.filePath(QStringLiteral("categories.txt"));
     content.categories = readCategories(content.categoriesFile, diagnostics);
+    content.topicsFile = exams.filePath(QStringLiteral("topics.txt"));
+    content.topics = readTopics(content.topicsFile, diagnostics);
     content.information
             = readInformation(exams.filePath(QStringLiteral("test-information.txt")), diagnostics);
     const QString exhibitFolder = QDir(folder).filePath(QStringLiteral("exhibits"));

@@ -34,6 +34,7 @@ struct SourceQuestion
     QString diagram; // exhibits/<name>.<suffix>, empty when none
     QString explanation;
     QList<SourceClaim> claims;
+    QStringList topics; // tags from topics.txt
 };
 
 struct ExamSource
@@ -75,11 +76,17 @@ struct TestInformation
 //   check: <claim> = <value>             (any number) a computed answer: the tool works out
 //                                        the claim, and the value must appear in a correct answer
 //   fact: <claim> = <value>              (any number) a computed supporting fact
+//   topics: <tag>, <tag>                 (optional) the subjects it tests, from topics.txt
+//
+// Optional beside them: <folder>/exams/topics.txt (one tag a line, then its description) and
+// <folder>/exams/standards.txt (the standards the exams are held to, see ContentStandards.h).
 struct ContentSource
 {
     QString folder;
     QString categoriesFile;
     QStringList categories;
+    QString topicsFile;
+    QStringList topics;
     TestInformation information;
     QList<ExamSource> exams;
     QMap<QString, ExhibitSource> exhibits;

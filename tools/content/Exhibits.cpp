@@ -10,13 +10,15 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vornpro::content {
 
 namespace {
 
-const QStringList kinds = {QStringLiteral("text"), QStringLiteral("topology")};
+const QStringList kinds
+        = {QStringLiteral("text"), QStringLiteral("topology"), QStringLiteral("cli")};
 const QStringList formats = {QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("jpeg")};
 const QStringList topologyKeys = {QStringLiteral("kind"), QStringLiteral("format"),
         QStringLiteral("title"), QStringLiteral("size"), QStringLiteral("router"),
@@ -24,6 +26,10 @@ const QStringList topologyKeys = {QStringLiteral("kind"), QStringLiteral("format
         QStringLiteral("zone"), QStringLiteral("note")};
 const QStringList textKeys = {QStringLiteral("kind"), QStringLiteral("format"),
         QStringLiteral("title"), QStringLiteral("text")};
+const QStringList cliKeys = {QStringLiteral("kind"), QStringLiteral("format"),
+        QStringLiteral("title"), QStringLiteral("note")};
+const QString configPrefix = QStringLiteral("config ");
+const QString showPrefix = QStringLiteral("show ");
 
 const QColor ink(30, 40, 60);
 const QColor titleBand(214, 224, 238);
@@ -316,6 +322,97 @@ QImage renderTopology(const ExhibitSource &e, bool smooth, Diagnostics &diagnost
     return image;
 }
 
+bool isCliBlock(const SourceField &f)
+{
+    return f.key.startsWith(configPrefix) || f.key.startsWith(showPrefix);
+}
+
+void checkCliFields(const ExhibitSource &e, Diagnostics &diagnostics)
+{
+    int blocks = 0;
+    for (const SourceField &f : e.record.fields) {
+        if (isCliBlock(f)) {
+            ++blocks;
+            if (f.value.trimmed().isEmpty())
+                diagnostics.add(e.path, f.line, QStringLiteral("\"%1:\" shows nothing").arg(f.key));
+            else if (f.key.startsWith(showPrefix)
+                    && f.value.section(QLatin1Char('\n'), 0, 0).trimmed().isEmpty())
+                diagnostics.add(e.path, f.line,
+                        QStringLiteral("\"%1:\" names its command on its own line").arg(f.key));
+        } else if (!cliKeys.contains(f.key)) {
+            diagnostics.add(e.path, f.line,
+                    QStringLiteral("unknown field \"%1\" (a cli exhibit has \"config <device>:\", "
+                                   "\"show <device>: <command>\" and \"note:\" blocks)")
+                            .arg(f.key));
+        }
+    }
+    if (blocks == 0 && !e.record.find(QStringLiteral("note")))
+        diagnostics.add(
+                e.path, e.record.line, QStringLiteral("a cli exhibit shows at least one block"));
+}
+
+struct CliLine
+{
+    QString text;
+    bool heading = false;
+};
+
+// The blocks in file order: each configuration or output under the command line that shows it,
+// as a router's terminal would.
+QList<CliLine> cliLines(const ExhibitSource &e)
+{
+    QList<CliLine> lines;
+    for (const SourceField &f : e.record.fields) {
+        QStringList body = f.value.split(QLatin1Char('\n'));
+        QString heading;
+        if (f.key.startsWith(configPrefix)) {
+            heading = QStringLiteral("%1# show running-config").arg(f.key.mid(configPrefix.size()));
+        } else if (f.key.startsWith(showPrefix)) {
+            heading = QStringLiteral("%1# %2").arg(
+                    f.key.mid(showPrefix.size()), body.takeFirst().trimmed());
+        } else if (f.key != QLatin1String("note")) {
+            continue;
+        }
+        if (!lines.isEmpty())
+            lines << CliLine {};
+        if (!heading.isEmpty())
+            lines << CliLine {heading, true};
+        for (const QString &line : std::as_const(body))
+            lines << CliLine {line, false};
+    }
+    return lines;
+}
+
+QImage renderCli(const ExhibitSource &e, bool smooth)
+{
+    const QString title = e.record.value(QStringLiteral("title"));
+    const QFont mono = forPainting(monoFont(13), smooth);
+    QFont monoBold = mono;
+    monoBold.setBold(true);
+    const QFontMetrics fm(mono);
+    const QFontMetrics fmBold(monoBold);
+    const QList<CliLine> lines = cliLines(e);
+    int textWidth = QFontMetrics(sansFont(14, true)).horizontalAdvance(title);
+    for (const CliLine &line : lines)
+        textWidth = std::max(textWidth, (line.heading ? fmBold : fm).horizontalAdvance(line.text));
+    const int top = title.isEmpty() ? padding : titleHeight + padding;
+    const QSize size(textWidth + 2 * padding, top + int(lines.size()) * fm.lineSpacing() + padding);
+
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    prepare(p, smooth);
+    drawTitle(p, title, size.width(), smooth);
+    for (int i = 0; i < lines.size(); ++i) {
+        p.setPen(lines.at(i).heading ? ink : Qt::black);
+        p.setFont(lines.at(i).heading ? monoBold : mono);
+        p.drawText(padding, top + i * fm.lineSpacing() + fm.ascent(), lines.at(i).text);
+    }
+    p.setPen(QPen(zoneInk, 1));
+    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    return image;
+}
+
 // The image with a palette when it has at most 256 colours, otherwise unchanged.
 QImage withPalette(const QImage &image)
 {
@@ -363,14 +460,20 @@ QMap<QString, ExhibitSource> loadExhibitSources(const QString &folder, Diagnosti
         e.kind = e.record.value(QStringLiteral("kind"));
         e.format = e.record.value(QStringLiteral("format"));
         if (!kinds.contains(e.kind))
-            diagnostics.add(e.path, e.record.line, QStringLiteral("kind must be text or topology"));
+            diagnostics.add(
+                    e.path, e.record.line, QStringLiteral("kind must be text, topology or cli"));
         if (!formats.contains(e.format))
             diagnostics.add(
                     e.path, e.record.line, QStringLiteral("format must be png, gif or jpeg"));
-        const QStringList &allowed = e.kind == QLatin1String("text") ? textKeys : topologyKeys;
-        for (const SourceField &f : e.record.fields) {
-            if (!allowed.contains(f.key))
-                diagnostics.add(e.path, f.line, QStringLiteral("unknown field \"%1\"").arg(f.key));
+        if (e.kind == QLatin1String("cli")) {
+            checkCliFields(e, diagnostics);
+        } else {
+            const QStringList &allowed = e.kind == QLatin1String("text") ? textKeys : topologyKeys;
+            for (const SourceField &f : e.record.fields) {
+                if (!allowed.contains(f.key))
+                    diagnostics.add(
+                            e.path, f.line, QStringLiteral("unknown field \"%1\"").arg(f.key));
+            }
         }
         exhibits.insert(e.name, e);
     }
@@ -384,7 +487,71 @@ QImage renderExhibit(const ExhibitSource &exhibit, Diagnostics &diagnostics)
     const bool smooth = exhibit.format != QLatin1String("gif");
     if (exhibit.kind == QLatin1String("text"))
         return renderText(exhibit, smooth, diagnostics);
+    if (exhibit.kind == QLatin1String("cli"))
+        return renderCli(exhibit, smooth);
     return renderTopology(exhibit, smooth, diagnostics);
+}
+
+QList<DeviceConfiguration> exhibitConfigurations(const ExhibitSource &exhibit)
+{
+    QList<DeviceConfiguration> configurations;
+    if (exhibit.kind != QLatin1String("cli"))
+        return configurations;
+    for (const SourceField &f : exhibit.record.fields) {
+        if (!f.key.startsWith(configPrefix))
+            continue;
+        const QString device = f.key.mid(configPrefix.size());
+        auto it = std::find_if(configurations.begin(), configurations.end(),
+                [&](const DeviceConfiguration &c) { return c.device == device; });
+        if (it == configurations.end()) {
+            configurations << DeviceConfiguration {device, {}, {}};
+            it = configurations.end() - 1;
+        }
+        const QStringList lines = f.value.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            it->text += lines.at(i) + QLatin1Char('\n');
+            // The block's lines start on the line after its key.
+            it->sourceLines << f.line + 1 + i;
+        }
+    }
+    return configurations;
+}
+
+int cliBlockCount(const ExhibitSource &exhibit)
+{
+    if (exhibit.kind != QLatin1String("cli"))
+        return 0;
+    return int(std::count_if(
+            exhibit.record.fields.cbegin(), exhibit.record.fields.cend(), isCliBlock));
+}
+
+void checkExhibitConfigurations(const QMap<QString, ExhibitSource> &exhibits,
+        const RouterConfigCheck &parser, Diagnostics &diagnostics)
+{
+    QList<std::pair<const ExhibitSource *, DeviceConfiguration>> all;
+    QStringList texts;
+    for (const ExhibitSource &exhibit : exhibits) {
+        for (const DeviceConfiguration &config : exhibitConfigurations(exhibit)) {
+            all.append({&exhibit, config});
+            texts << config.text;
+        }
+    }
+    if (!all.isEmpty() && !parser.available()) {
+        diagnostics.note(RouterConfigCheck::missingNote());
+        return;
+    }
+    const QList<QList<RouterConfigProblem>> results = parser.checkAll(texts);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const auto &[exhibit, config] = all.at(i);
+        for (const RouterConfigProblem &problem : results.at(i)) {
+            const int line = problem.line > 0 && problem.line <= config.sourceLines.size()
+                    ? config.sourceLines.at(problem.line - 1)
+                    : 0;
+            diagnostics.add(exhibit->path, line,
+                    QStringLiteral("configuration of %1 rejected by vtysh: %2")
+                            .arg(config.device, problem.message));
+        }
+    }
 }
 
 bool writeExhibit(const ExhibitSource &exhibit, const QString &folder, Diagnostics &diagnostics)

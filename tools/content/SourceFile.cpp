@@ -58,7 +58,10 @@ void finishField(SourceField &field)
 
 SourceFile parseSourceText(const QString &text, const QString &path, Diagnostics &diagnostics)
 {
-    static const QRegularExpression fieldLine(QStringLiteral("^([A-Za-z][A-Za-z0-9_-]*):(.*)$"));
+    // A key is one word, or a word and one argument ("config R1:"), for fields that repeat per
+    // device.
+    static const QRegularExpression fieldLine(
+            QStringLiteral("^([A-Za-z][A-Za-z0-9_-]*(?: [A-Za-z0-9_.-]+)?):(.*)$"));
     static const QRegularExpression answerLine(QStringLiteral("^\\[( |x|X)\\](.*)$"));
 
     SourceFile file;

@@ -16,8 +16,14 @@ public:
     bool isEmpty() const { return m_messages.isEmpty(); }
     const QStringList &messages() const { return m_messages; }
 
+    // Something the author should know that is no problem of the content, such as a check that
+    // could not run on this machine.
+    void note(const QString &message) { m_notes << message; }
+    const QStringList &notes() const { return m_notes; }
+
 private:
     QStringList m_messages;
+    QStringList m_notes;
 };
 
 struct SourceField
@@ -50,7 +56,8 @@ struct SourceFile
 //
 //   # comment (only at the start of a line)
 //   === 101                  starts a record labelled "101"
-//   key: value               a field
+//   key: value               a field; a key is a word, or a word and one argument
+//                            ("config R1: ...")
 //   key:                     a multi-line field: the indented lines below (4 spaces or a tab,
 //       line one             which are removed) are its lines; a blank line between indented
 //       line two             lines is kept, any other line ends the field

@@ -21,6 +21,7 @@ struct Command
 const Command commands[] = {
         {"build-bank", "build-bank <content-folder> <out.mdb>", vornpro::content::buildBankCommand},
         {"check-bank", "check-bank <file.mdb>", vornpro::content::checkBankCommand},
+        {"report-bank", "report-bank <content-folder>", vornpro::content::reportBankCommand},
         {"build-labs", "build-labs <lab-source-folder> <out.mdb>",
                 vornpro::labcontent::buildLabsCommand},
         {"check-labs", "check-labs <file.mdb>", vornpro::labcontent::checkLabsCommand},

@@ -12,7 +12,7 @@
 #include "LabReplay.h"
 #include "LabSource.h"
 #include "LabSourceRewrite.h"
-#include "RouterConfigCheck.h"
+#include "LabRouterConfigurations.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "LabPictures.h"
 #include "LabSource.h"
 #include "NetworkDiagram.h"
-#include "RouterConfigCheck.h"
+#include "LabRouterConfigurations.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>

@@ -1,11 +1,7 @@
-#include "RouterConfigCheck.h"
+#include "LabRouterConfigurations.h"
 
 #include "LabPictures.h"
-
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include "RouterConfigCheck.h"
 
 namespace vornpro::labcontent {
 
@@ -80,8 +76,8 @@ ConfigurationCheck checkRouterConfigurations(
         const QList<RouterConfiguration> &configurations, const QString &vtysh)
 {
     ConfigurationCheck check;
-    const QString program = QStandardPaths::findExecutable(vtysh);
-    if (program.isEmpty()) {
+    const content::RouterConfigCheck parser(vtysh);
+    if (!parser.available()) {
         check.skipped = true;
         check.note = QStringLiteral("%1 is not installed (Debian package frr): the router "
                                     "configuration commands were not checked")
@@ -103,50 +99,19 @@ ConfigurationCheck checkRouterConfigurations(
         file << QStringLiteral("end");
         lineOwner.append({-1, -1});
     }
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("labs.conf"));
-    QFile out(path);
-    if (!folder.isValid() || !out.open(QIODevice::WriteOnly)) {
-        check.problems.append({LabProblem::Error, path,
-                QStringLiteral("cannot write the configurations for %1").arg(vtysh)});
-        return check;
-    }
-    out.write((file.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    out.close();
-
-    QProcess parser;
-    parser.setProcessChannelMode(QProcess::MergedChannels);
-    parser.start(program, {QStringLiteral("-C"), QStringLiteral("-f"), path});
-    if (!parser.waitForFinished(120000)) {
-        parser.kill();
-        check.problems.append({LabProblem::Error, program,
-                QStringLiteral("the configuration check did not finish: %1")
-                        .arg(parser.errorString())});
-        return check;
-    }
-    const QString output = QString::fromUtf8(parser.readAll());
-    static const QRegularExpression complaint(
-            QStringLiteral(R"(^line (\d+): (% .*)$)"), QRegularExpression::MultilineOption);
-    bool found = false;
-    for (auto it = complaint.globalMatch(output); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const int index = m.captured(1).toInt() - 1;
-        const auto [c, l] = lineOwner.value(index, {-1, -1});
-        if (c < 0)
+    for (const content::RouterConfigProblem &problem : parser.check(file.join(QLatin1Char('\n')))) {
+        const auto [c, l] = lineOwner.value(problem.line - 1, {-1, -1});
+        if (c < 0) {
+            check.problems.append({LabProblem::Error, vtysh,
+                    QStringLiteral("the configuration check failed: %1").arg(problem.message)});
             continue;
-        found = true;
+        }
         const RouterConfiguration &configuration = configurations[c];
-        // "% Unknown command[17]:  ip adress ..." loses its internal code number.
-        QString message = m.captured(2);
-        message.replace(QRegularExpression(QStringLiteral(R"(\[\d+\]:\s*)")), QStringLiteral(": "));
         check.problems.append({LabProblem::Error, configuration.origins[l],
                 QStringLiteral("%1 (%2 in \"%3\") does not take \"%4\": %5")
                         .arg(vtysh, configuration.device, configuration.sublab,
-                                configuration.lines[l].trimmed(), message)});
+                                configuration.lines[l].trimmed(), problem.message)});
     }
-    if (!found && (parser.exitStatus() != QProcess::NormalExit || parser.exitCode() != 0))
-        check.problems.append({LabProblem::Error, program,
-                QStringLiteral("the configuration check failed: %1").arg(output.trimmed())});
     return check;
 }
 
