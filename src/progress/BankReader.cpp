@@ -3,14 +3,9 @@
 #include "questionbank/ExamTables.h"
 #include "questionbank/QuestionBank.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 #include <QVariant>
-
-#include <atomic>
 
 namespace vornpro::progress {
 
@@ -32,56 +27,21 @@ AnswerMarks marksFrom(const QSqlQuery &query, int first)
 } // namespace
 
 BankReader::BankReader()
+    : m_bank(QuestionBankAccess::ReadOnly)
 {
-    static std::atomic<int> counter = 0;
-    m_connectionName = QStringLiteral("progress-bank-%1").arg(++counter);
-    const QString path = QDir::current().absoluteFilePath(questionBankFileName());
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile()) {
-        m_error = {ErrorCode::DatabaseFileNotFound,
-                QStringLiteral("The question bank \"%1\" was not found.").arg(shown)};
-        return;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    QUrl url = QUrl::fromLocalFile(path);
-    url.setQuery(QStringLiteral("mode=ro"));
-    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(
-            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
-    if (!db.open()) {
-        m_error = {ErrorCode::DatabaseError,
-                QStringLiteral("The question bank \"%1\" cannot be "
-                               "opened: %2")
-                        .arg(shown, db.lastError().databaseText())};
-        return;
-    }
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        m_error = {ErrorCode::UnrecognizedDatabaseFormat,
-                QStringLiteral("The question bank \"%1\" cannot be read: %2")
-                        .arg(shown, probe.lastError().databaseText())};
 }
 
-BankReader::~BankReader()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isValid())
-            db.close();
-    }
-    if (QSqlDatabase::contains(m_connectionName))
-        QSqlDatabase::removeDatabase(m_connectionName);
-}
+BankReader::~BankReader() = default;
 
 QSqlDatabase BankReader::database() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_bank.database();
 }
 
 Result<QList<DrawnQuestion>> BankReader::drawnQuestions(int exam) const
 {
     if (!isOpen())
-        return m_error;
+        return error();
     const ExamTables tables = examTables(exam);
     if (!tables.isValid())
         return Error {ErrorCode::InvalidProcedureCall, QStringLiteral("No exam %1.").arg(exam)};
@@ -106,7 +66,7 @@ Result<QList<DrawnQuestion>> BankReader::drawnQuestions(int exam) const
 Result<PracticeQuestion> BankReader::question(const QuestionRef &ref) const
 {
     if (!isOpen())
-        return m_error;
+        return error();
     const ExamTables tables = examTables(ref.exam);
     if (!tables.isValid())
         return Error {ErrorCode::InvalidProcedureCall, QStringLiteral("No exam %1.").arg(ref.exam)};
@@ -139,7 +99,7 @@ Result<PracticeQuestion> BankReader::question(const QuestionRef &ref) const
 Result<QList<Section>> BankReader::sections() const
 {
     if (!isOpen())
-        return m_error;
+        return error();
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT cat_desc FROM cat ORDER BY rowid")))
@@ -153,7 +113,7 @@ Result<QList<Section>> BankReader::sections() const
 Result<QList<SectionQuestion>> BankReader::sectionQuestions() const
 {
     if (!isOpen())
-        return m_error;
+        return error();
     QList<SectionQuestion> list;
     QSqlQuery query(database());
     query.setForwardOnly(true);

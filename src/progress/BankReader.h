@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "progress/AttemptRecord.h"
+#include "questionbank/QuestionBank.h"
 
 #include <QHash>
 #include <QList>
@@ -58,8 +59,8 @@ public:
     BankReader();
     ~BankReader();
 
-    const Error &error() const { return m_error; }
-    bool isOpen() const { return !m_error.isError(); }
+    const Error &error() const { return m_bank.error(); }
+    bool isOpen() const { return m_bank.isOpen(); }
 
     // The questions of the current draw (tblRandom) in drawing order, with the marks of the
     // exam table and the key of its twin.
@@ -75,8 +76,7 @@ public:
 private:
     QSqlDatabase database() const;
 
-    QString m_connectionName;
-    Error m_error;
+    QuestionBankConnection m_bank;
 };
 
 } // namespace vornpro::progress

@@ -17,7 +17,7 @@ namespace vornpro {
 
 namespace {
 
-Error checkFile(const QString &path)
+Error checkFile(const QString &path, QuestionBankAccess access)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
@@ -43,7 +43,7 @@ Error checkFile(const QString &path)
                 QStringLiteral("The question bank \"%1\" is not a database (it is not an "
                                "SQLite 3 file).")
                         .arg(shown)};
-    if (!info.isWritable())
+    if (access == QuestionBankAccess::ReadWrite && !info.isWritable())
         return {ErrorCode::DatabaseReadOnly,
                 QStringLiteral("The question bank \"%1\" is read-only. The program records the "
                                "exam in it and needs to write to it.")
@@ -81,24 +81,27 @@ QString questionBankFileName()
     return QStringLiteral("vorn09.mdb");
 }
 
-QuestionBankConnection::QuestionBankConnection()
+QuestionBankConnection::QuestionBankConnection(QuestionBankAccess access)
 {
     static std::atomic<int> counter = 0;
     m_connectionName = QStringLiteral("questionbank-%1").arg(++counter);
     const QString path = QDir::current().absoluteFilePath(questionBankFileName());
-    m_error = checkFile(path);
+    m_error = checkFile(path, access);
     if (m_error.isError())
         return;
 
+    const bool readOnly = access == QuestionBankAccess::ReadOnly;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     // mode=rw: an existing file only; SQLite would otherwise create an empty one.
     QUrl url = QUrl::fromLocalFile(path);
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     // Another program's lock is waited for only briefly: the window cannot repaint meanwhile,
     // and the candidate is then offered to try again.
     db.setConnectOptions(
-            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMilliseconds));
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1%2")
+                    .arg(lockWaitMilliseconds)
+                    .arg(readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     // SQLite has no database password; the setting is still handed over, as to any driver.
     db.setPassword(Settings::questionBankPassword());
     const QString shown = QDir::toNativeSeparators(path);
@@ -128,7 +131,7 @@ QuestionBankConnection::QuestionBankConnection()
     m_error = checkQuestionBankSchema(db, shown);
     // A mark is written at every move; in a bank kept in write-ahead-log mode this lets a commit
     // return without waiting for the disk, and a crash still cannot damage the file.
-    if (!m_error.isError())
+    if (!m_error.isError() && !readOnly)
         probe.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 

@@ -14,17 +14,21 @@ namespace vornpro {
 // The question bank's file name, in the working folder.
 QString questionBankFileName();
 
+// ReadOnly is for readers beside the exam (the progress windows), which SQLite itself keeps from
+// changing the bank; the exam windows open it ReadWrite.
+enum class QuestionBankAccess { ReadWrite, ReadOnly };
+
 // One open connection to the question bank in the working folder, closed when the object goes.
 // Opening is shared and read-write, and it never creates, repairs or changes a file it cannot
-// use: a missing file, a file that is no database, an Access-format file, a read-only or
-// locked file, or a missing table or column leave the file untouched and give an error that
-// names the file and what is wrong.
+// use: a missing file, a file that is no database, an Access-format file, a read-only file (for
+// read-write access) or a locked file, or a missing table or column leave the file untouched
+// and give an error that names the file and what is wrong.
 class QuestionBankConnection
 {
     Q_DISABLE_COPY_MOVE(QuestionBankConnection)
 
 public:
-    QuestionBankConnection();
+    explicit QuestionBankConnection(QuestionBankAccess access = QuestionBankAccess::ReadWrite);
     ~QuestionBankConnection();
 
     bool isOpen() const { return !m_error.isError(); }

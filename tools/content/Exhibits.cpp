@@ -83,20 +83,23 @@ void drawTitle(QPainter &p, const QString &title, int width, bool smooth)
             Qt::AlignVCenter | Qt::AlignLeft, title);
 }
 
-QImage renderText(const ExhibitSource &e, bool smooth, Diagnostics &diagnostics)
+// A line of a monospace exhibit; headings (the command that shows a block) are set in bold.
+struct TextLine
 {
-    const QString text = e.record.value(QStringLiteral("text"));
-    if (text.isEmpty()) {
-        diagnostics.add(e.path, e.record.line, QStringLiteral("a text exhibit needs \"text:\""));
-        return {};
-    }
-    const QString title = e.record.value(QStringLiteral("title"));
+    QString text;
+    bool heading = false;
+};
+
+QImage renderLines(const QString &title, const QList<TextLine> &lines, bool smooth)
+{
     const QFont mono = forPainting(monoFont(13), smooth);
+    QFont monoBold = mono;
+    monoBold.setBold(true);
     const QFontMetrics fm(mono);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QFontMetrics fmBold(monoBold);
     int textWidth = QFontMetrics(sansFont(14, true)).horizontalAdvance(title);
-    for (const QString &line : lines)
-        textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+    for (const TextLine &line : lines)
+        textWidth = std::max(textWidth, (line.heading ? fmBold : fm).horizontalAdvance(line.text));
     const int top = title.isEmpty() ? padding : titleHeight + padding;
     const QSize size(textWidth + 2 * padding, top + int(lines.size()) * fm.lineSpacing() + padding);
 
@@ -105,13 +108,27 @@ QImage renderText(const ExhibitSource &e, bool smooth, Diagnostics &diagnostics)
     QPainter p(&image);
     prepare(p, smooth);
     drawTitle(p, title, size.width(), smooth);
-    p.setPen(Qt::black);
-    p.setFont(mono);
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(padding, top + i * fm.lineSpacing() + fm.ascent(), lines.at(i));
+    for (int i = 0; i < lines.size(); ++i) {
+        p.setPen(lines.at(i).heading ? ink : Qt::black);
+        p.setFont(lines.at(i).heading ? monoBold : mono);
+        p.drawText(padding, top + i * fm.lineSpacing() + fm.ascent(), lines.at(i).text);
+    }
     p.setPen(QPen(zoneInk, 1));
     p.drawRect(image.rect().adjusted(0, 0, -1, -1));
     return image;
+}
+
+QImage renderText(const ExhibitSource &e, bool smooth, Diagnostics &diagnostics)
+{
+    const QString text = e.record.value(QStringLiteral("text"));
+    if (text.isEmpty()) {
+        diagnostics.add(e.path, e.record.line, QStringLiteral("a text exhibit needs \"text:\""));
+        return {};
+    }
+    QList<TextLine> lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        lines << TextLine {line, false};
+    return renderLines(e.record.value(QStringLiteral("title")), lines, smooth);
 }
 
 struct Node
@@ -351,17 +368,11 @@ void checkCliFields(const ExhibitSource &e, Diagnostics &diagnostics)
                 e.path, e.record.line, QStringLiteral("a cli exhibit shows at least one block"));
 }
 
-struct CliLine
-{
-    QString text;
-    bool heading = false;
-};
-
 // The blocks in file order: each configuration or output under the command line that shows it,
 // as a router's terminal would.
-QList<CliLine> cliLines(const ExhibitSource &e)
+QList<TextLine> cliLines(const ExhibitSource &e)
 {
-    QList<CliLine> lines;
+    QList<TextLine> lines;
     for (const SourceField &f : e.record.fields) {
         QStringList body = f.value.split(QLatin1Char('\n'));
         QString heading;
@@ -374,43 +385,13 @@ QList<CliLine> cliLines(const ExhibitSource &e)
             continue;
         }
         if (!lines.isEmpty())
-            lines << CliLine {};
+            lines << TextLine {};
         if (!heading.isEmpty())
-            lines << CliLine {heading, true};
+            lines << TextLine {heading, true};
         for (const QString &line : std::as_const(body))
-            lines << CliLine {line, false};
+            lines << TextLine {line, false};
     }
     return lines;
-}
-
-QImage renderCli(const ExhibitSource &e, bool smooth)
-{
-    const QString title = e.record.value(QStringLiteral("title"));
-    const QFont mono = forPainting(monoFont(13), smooth);
-    QFont monoBold = mono;
-    monoBold.setBold(true);
-    const QFontMetrics fm(mono);
-    const QFontMetrics fmBold(monoBold);
-    const QList<CliLine> lines = cliLines(e);
-    int textWidth = QFontMetrics(sansFont(14, true)).horizontalAdvance(title);
-    for (const CliLine &line : lines)
-        textWidth = std::max(textWidth, (line.heading ? fmBold : fm).horizontalAdvance(line.text));
-    const int top = title.isEmpty() ? padding : titleHeight + padding;
-    const QSize size(textWidth + 2 * padding, top + int(lines.size()) * fm.lineSpacing() + padding);
-
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    prepare(p, smooth);
-    drawTitle(p, title, size.width(), smooth);
-    for (int i = 0; i < lines.size(); ++i) {
-        p.setPen(lines.at(i).heading ? ink : Qt::black);
-        p.setFont(lines.at(i).heading ? monoBold : mono);
-        p.drawText(padding, top + i * fm.lineSpacing() + fm.ascent(), lines.at(i).text);
-    }
-    p.setPen(QPen(zoneInk, 1));
-    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
-    return image;
 }
 
 // The image with a palette when it has at most 256 colours, otherwise unchanged.
@@ -488,7 +469,8 @@ QImage renderExhibit(const ExhibitSource &exhibit, Diagnostics &diagnostics)
     if (exhibit.kind == QLatin1String("text"))
         return renderText(exhibit, smooth, diagnostics);
     if (exhibit.kind == QLatin1String("cli"))
-        return renderCli(exhibit, smooth);
+        return renderLines(
+                exhibit.record.value(QStringLiteral("title")), cliLines(exhibit), smooth);
     return renderTopology(exhibit, smooth, diagnostics);
 }
 
