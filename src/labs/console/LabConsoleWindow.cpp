@@ -27,10 +27,10 @@ int px(int twips)
 
 // The text boxes hold what the lab content puts in them without cutting a line: sizes in
 // characters and whole lines of the fonts actually used, not in twips of another system's fonts.
-constexpr int DescriptionColumns = 46;
-constexpr int DescriptionLines = 5;
+constexpr int DescriptionColumns = 52;
+constexpr int DescriptionLines = 8;
 constexpr int InstructionColumns = 38; // bold characters of the current instruction
-constexpr int CurrentInstructionLines = 5;
+constexpr int CurrentInstructionLines = 12;
 constexpr int ConsoleColumns = 80;
 constexpr int ConsoleLines = 26;
 

@@ -1,6 +1,7 @@
 // The console window frmLabPractise over a real lab database reached through ODBC.
 
 #include "LabFixture.h"
+#include "LabSource.h"
 
 #include "labs/aids/LabAidWindows.h"
 #include "labs/console/ConsoleLink.h"
@@ -716,16 +717,25 @@ void LabConsoleWindowTest::pasteAndUndoKeys()
 // fonts of the platform; the window fits a 1366 x 768 screen with room for a panel.
 void LabConsoleWindowTest::boxesHoldTheLabTexts()
 {
+    labcontent::LabContent shipped;
+    QVERIFY(labcontent::parseLabSourceFolder(QStringLiteral(VORNPRO_LAB_SOURCE_DIR), &shipped)
+                    .isEmpty());
+    QString longestDescription, longestInstruction;
+    for (const labcontent::Lab &lab : shipped.labs) {
+        for (const labcontent::Sublab &sublab : lab.sublabs) {
+            if (sublab.description.size() > longestDescription.size())
+                longestDescription = sublab.description;
+            for (const labcontent::LabInstruction &instruction : sublab.instructions) {
+                if (instruction.text.size() > longestInstruction.size())
+                    longestInstruction = instruction.text;
+            }
+        }
+    }
+    QVERIFY(longestDescription.size() > 300 && longestInstruction.size() > 300);
+
     LabContent content = sampleContent();
-    const qlonglong s = content.addSublab(QStringLiteral("Long texts"),
-            QStringLiteral("R1, R2 and R3 form a chain. Run OSPF process 1 on all three, every "
-                           "network in the backbone area 0, with router IDs 1.1.1.1, 2.2.2.2 and "
-                           "3.3.3.3. Check the neighbours and the routes at the far ends."));
-    const qlonglong i = content.addInstruction(s,
-            QStringLiteral("Move to S1 (the prompt shows no name until the switch has one). "
-                           "Enter privileged mode, name the switch S1 and make eth0/24 a trunk "
-                           "for VLANs 10 and 20."),
-            QStringLiteral("R1"));
+    const qlonglong s = content.addSublab(QStringLiteral("Long texts"), longestDescription);
+    const qlonglong i = content.addInstruction(s, longestInstruction, QStringLiteral("R1"));
     content.addCommand(i, QStringLiteral("enable"), QStringLiteral("nill"));
     QVERIFY(QFile::remove(m_database));
     QVERIFY(runStatements(m_database, content.sqlStatements()));
