@@ -292,6 +292,8 @@ QString normaliseCapturedOutput(const QString &raw, const CaptureNames &names)
             continue;
         }
         QString plain = expandTabs(line);
+        // The route-code legend names one vendor's protocol, which no lab uses.
+        plain.replace(QLatin1String(", E - EIGRP,"), QLatin1String(","));
         while (plain.endsWith(QLatin1Char(' ')))
             plain.chop(1);
         kept << normaliseLine(plain, addresses);

@@ -167,6 +167,9 @@ void TestLabCapture::capturedOutputIsNormalised_data()
                "icmp_seq=1 ttl=63 time=0.050 ms";
     QTest::newRow("traceroute") << " 1  10.1.12.2 (10.1.12.2)  0.063 ms  0.015 ms  0.010 ms"
                                 << " 1  10.1.12.2 (10.1.12.2)  0.050 ms  0.050 ms  0.050 ms";
+    QTest::newRow("route-code legend without the vendor protocol")
+            << "       O - OSPF, I - IS-IS, B - BGP, E - EIGRP, N - NHRP,"
+            << "       O - OSPF, I - IS-IS, B - BGP, N - NHRP,";
     QTest::newRow("the run's namespace names") << "Parent interface: lc7-LAN1"
                                                << "Parent interface: LAN1";
     QTest::newRow("a veth port has no parent, other interfaces keep theirs")

@@ -190,7 +190,7 @@ void TestShippedLabs::namesNoProduct()
 {
     // The answers come from a real routing suite, whose name some of its answers carry.
     static const QRegularExpression product(
-            QStringLiteral(R"(\b(frr|frrouting|vtysh|zebra|quagga|cisco|juniper|linux)\b)"),
+            QStringLiteral(R"(\b(frr|frrouting|vtysh|zebra|quagga|cisco|juniper|linux|eigrp)\b)"),
             QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     for (const Lab &lab : std::as_const(m_content.labs)) {
