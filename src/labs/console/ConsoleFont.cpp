@@ -1,7 +1,6 @@
 #include "labs/console/ConsoleFont.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -15,12 +14,25 @@ QFont consoleFont()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
+bool isMonospaced(const QFont &font)
+{
+    // Measured, not asked: some monospace fonts (Noto Sans Mono among them) do not declare
+    // themselves fixed-pitch, and QFontInfo then says they are not.
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(QLatin1Char('i'));
+    for (const QChar c : {QLatin1Char('W'), QLatin1Char('m'), QLatin1Char('.'), QLatin1Char(' ')}) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(c), width))
+            return false;
+    }
+    return true;
+}
+
 void fitTextBox(QAbstractScrollArea *box, int columns, int lines)
 {
     const QFontMetricsF metrics(box->font());
     // A fixed-pitch character is rarely a whole number of pixels wide: 80 of them are counted
     // as they add up.
-    const qreal characterWidth = QFontInfo(box->font()).fixedPitch()
+    const qreal characterWidth = isMonospaced(box->font())
             ? metrics.horizontalAdvance(QLatin1Char('x'))
             : metrics.averageCharWidth();
     qreal margin = 0;

@@ -2,6 +2,7 @@
 #include "labs/aids/FlashCard.h"
 #include "labs/aids/LabAidWindows.h"
 #include "labs/aids/LabAnswers.h"
+#include "labs/console/ConsoleFont.h"
 #include "labs/console/ConsoleLink.h"
 #include "labs/exercise/LabExercise.h"
 #include "platform/Dialogs.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -648,7 +648,7 @@ private Q_SLOTS:
         m_manager->show("frmFlashCard");
         auto *text = control<QTextEdit>("frmFlashCard", "rtfData");
         QCOMPARE(text->toPlainText().count(QLatin1Char('\n')), 14);
-        QVERIFY(QFontInfo(text->font()).fixedPitch());
+        QVERIFY(isMonospaced(text->font()));
         QCOMPARE(text->verticalScrollBar()->maximum(), 0);
         QCOMPARE(text->document()->lineCount(), 15); // no line wrapped
         m_manager->close("frmFlashCard");
@@ -657,7 +657,7 @@ private Q_SLOTS:
         openConsole();
         m_manager->show("frmShowAnswer");
         auto *answer = control<QPlainTextEdit>("frmShowAnswer", "Text1");
-        QVERIFY(QFontInfo(answer->font()).fixedPitch());
+        QVERIFY(isMonospaced(answer->font()));
         answer->setPlainText(QString(78, QLatin1Char('x')));
         QCOMPARE(answer->horizontalScrollBar()->maximum(), 0);
         m_manager->close("frmShowAnswer");

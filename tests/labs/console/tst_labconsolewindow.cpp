@@ -4,6 +4,7 @@
 #include "LabSource.h"
 
 #include "labs/aids/LabAidWindows.h"
+#include "labs/console/ConsoleFont.h"
 #include "labs/console/ConsoleLink.h"
 #include "labs/console/LabConsoleWindow.h"
 #include "labs/console/LabConsoleWindows.h"
@@ -113,6 +114,7 @@ private slots:
     void deviceSwitchThroughConsoleApi();
     void pasteAndUndoKeys();
     void boxesHoldTheLabTexts();
+    void monospaceIsMeasured();
     void completionShowsItsLastLineWhole();
 
 private:
@@ -755,6 +757,14 @@ void LabConsoleWindowTest::boxesHoldTheLabTexts()
     QTest::keyClick(console(), Qt::Key_Return);
     type(QString(80 - 3, QLatin1Char('x')));
     QCOMPARE(console()->horizontalScrollBar()->maximum(), 0);
+}
+
+// The console's font is told from the window's proportional one by its widths, whatever the
+// font file declares.
+void LabConsoleWindowTest::monospaceIsMeasured()
+{
+    QVERIFY(isMonospaced(consoleFont()));
+    QVERIFY(!isMonospaced(QApplication::font()));
 }
 
 // On completion the caret stands on the DONE! line; the line below it shows too, whole.
