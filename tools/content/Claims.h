@@ -21,7 +21,7 @@ namespace vornpro::content {
 //   longest-match X P1 P2 ...      the prefix chosen by longest match for address X, or none
 //   ipv6-compress A, ipv6-expand A, ipv6-network A/len, ipv6-solicited-node A
 //   eui64 P/64 MAC                 address formed by modified EUI-64 from the MAC
-//   ospf-cost REF BW               max(1, floor(REF / BW)); bandwidths like 100M, 1G, 1544k
+//   ospf-cost REF BW               max(1, REF / BW rounded); bandwidths like 100M, 1G, 1544k
 //   dv-metric MINBW_KBPS DELAY_USEC   256 * (10^7 / MINBW + DELAY / 10), integer parts
 //   feasible RD FD                 yes/no: reported distance below feasible distance
 //   sum N1 N2 ...

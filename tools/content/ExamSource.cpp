@@ -29,7 +29,10 @@ const QStringList singleKeys = {QStringLiteral("category"), QStringLiteral("type
         QStringLiteral("exhibit"), QStringLiteral("question"), QStringLiteral("explanation"),
         QStringLiteral("topics")};
 
-QStringList readCategories(const QString &path, Diagnostics &diagnostics)
+// One name a line, blank lines and "#" comments skipped; a name listed twice is an error.
+// `firstWordOnly`: a line is "name  what it covers", and only its first word is the name.
+QStringList readNameList(
+        const QString &path, const QString &what, bool firstWordOnly, Diagnostics &diagnostics)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -39,39 +42,16 @@ QStringList readCategories(const QString &path, Diagnostics &diagnostics)
     QStringList names;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        const QString name = lines.at(i).trimmed();
-        if (name.isEmpty() || name.startsWith(QLatin1Char('#')))
-            continue;
-        if (names.contains(name))
-            diagnostics.add(
-                    path, i + 1, QStringLiteral("category \"%1\" is listed twice").arg(name));
-        names << name;
-    }
-    return names;
-}
-
-// "tag  what it covers" a line; the tag is the first word.
-QStringList readTopics(const QString &path, Diagnostics &diagnostics)
-{
-    QFile f(path);
-    if (!f.exists())
-        return {};
-    if (!f.open(QIODevice::ReadOnly)) {
-        diagnostics.add(path, 0, QStringLiteral("cannot be read: %1").arg(f.errorString()));
-        return {};
-    }
-    QStringList tags;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const QString tag = line.section(QLatin1Char(' '), 0, 0);
-        if (tags.contains(tag))
-            diagnostics.add(path, i + 1, QStringLiteral("topic \"%1\" is listed twice").arg(tag));
-        tags << tag;
+        const QString name = firstWordOnly ? line.section(QLatin1Char(' '), 0, 0) : line;
+        if (names.contains(name))
+            diagnostics.add(
+                    path, i + 1, QStringLiteral("%1 \"%2\" is listed twice").arg(what, name));
+        names << name;
     }
-    return tags;
+    return names;
 }
 
 TestInformation readInformation(const QString &path, Diagnostics &diagnostics)
@@ -231,9 +211,13 @@ ContentSource loadContent(const QString &folder, Diagnostics &diagnostics)
     content.folder = folder;
     const QDir exams(QDir(folder).filePath(QStringLiteral("exams")));
     content.categoriesFile = exams.filePath(QStringLiteral("categories.txt"));
-    content.categories = readCategories(content.categoriesFile, diagnostics);
+    content.categories
+            = readNameList(content.categoriesFile, QStringLiteral("category"), false, diagnostics);
     content.topicsFile = exams.filePath(QStringLiteral("topics.txt"));
-    content.topics = readTopics(content.topicsFile, diagnostics);
+    // A content folder may have no topics list.
+    if (QFileInfo::exists(content.topicsFile))
+        content.topics
+                = readNameList(content.topicsFile, QStringLiteral("topic"), true, diagnostics);
     content.information
             = readInformation(exams.filePath(QStringLiteral("test-information.txt")), diagnostics);
     const QString exhibitFolder = QDir(folder).filePath(QStringLiteral("exhibits"));

@@ -87,30 +87,24 @@ ConfigurationCheck checkRouterConfigurations(
     if (configurations.isEmpty())
         return check;
 
-    // One file for all of them, each closed with "end" so that the next starts at the top of
-    // configuration mode: one run of the parser instead of one per device and sublab.
-    QStringList file;
-    QList<std::pair<int, int>> lineOwner; // file line (1-based) -> configuration, line
-    for (int c = 0; c < configurations.size(); ++c) {
-        for (int l = 0; l < configurations[c].lines.size(); ++l) {
-            file << configurations[c].lines[l];
-            lineOwner.append({c, l});
-        }
-        file << QStringLiteral("end");
-        lineOwner.append({-1, -1});
-    }
-    for (const content::RouterConfigProblem &problem : parser.check(file.join(QLatin1Char('\n')))) {
-        const auto [c, l] = lineOwner.value(problem.line - 1, {-1, -1});
-        if (c < 0) {
-            check.problems.append({LabProblem::Error, vtysh,
-                    QStringLiteral("the configuration check failed: %1").arg(problem.message)});
-            continue;
-        }
+    QStringList texts;
+    for (const RouterConfiguration &configuration : configurations)
+        texts << configuration.lines.join(QLatin1Char('\n'));
+    const QList<QList<content::RouterConfigProblem>> found = parser.checkAll(texts);
+    for (qsizetype c = 0; c < configurations.size(); ++c) {
         const RouterConfiguration &configuration = configurations[c];
-        check.problems.append({LabProblem::Error, configuration.origins[l],
-                QStringLiteral("%1 (%2 in \"%3\") does not take \"%4\": %5")
-                        .arg(vtysh, configuration.device, configuration.sublab,
-                                configuration.lines[l].trimmed(), problem.message)});
+        for (const content::RouterConfigProblem &problem : found[c]) {
+            const int l = problem.line - 1;
+            if (l < 0 || l >= configuration.lines.size()) {
+                check.problems.append({LabProblem::Error, vtysh,
+                        QStringLiteral("the configuration check failed: %1").arg(problem.message)});
+                continue;
+            }
+            check.problems.append({LabProblem::Error, configuration.origins[l],
+                    QStringLiteral("%1 (%2 in \"%3\") does not take \"%4\": %5")
+                            .arg(vtysh, configuration.device, configuration.sublab,
+                                    configuration.lines[l].trimmed(), problem.message)});
+        }
     }
     return check;
 }
