@@ -4,6 +4,8 @@
 #include "CaptureOutput.h"
 #include "DeviceConsole.h"
 
+#include "labs/exercise/LabExercise.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -167,7 +169,7 @@ private:
         }
         DeviceState state;
         state.shell = !node->runsRouting();
-        if (state.shell && device != QLatin1String("S1") && device != QLatin1String("S3")) {
+        if (state.shell && !isSwitchWithoutHostName(device)) {
             *error = QStringLiteral("%1 has a shell, whose prompt the console shows only for "
                                     "S1 and S3 (without host name)")
                              .arg(device);

@@ -10,11 +10,6 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-bool isSwitchWithoutHostName(const QString &device)
-{
-    return device == QLatin1String("S1") || device == QLatin1String("S3");
-}
-
 } // namespace
 
 const QString wrongDeviceMessage

@@ -76,7 +76,7 @@ Result<QList<InstructionOfSublab>> readInstructionsOf(LabConnection &connection,
 
 QString answerDeviceName(const QString &device)
 {
-    if (device == QLatin1String("S1") || device == QLatin1String("S3"))
+    if (isSwitchWithoutHostName(device))
         return {};
     return device;
 }

@@ -24,11 +24,6 @@ QVariant field(const LabRow &row, int position)
     return position < row.size() ? row.at(position) : QVariant();
 }
 
-bool isSwitch(const QString &device)
-{
-    return device == QLatin1String("S1") || device == QLatin1String("S3");
-}
-
 Error subscriptOutOfRange()
 {
     return {ErrorCode::SubscriptOutOfRange, QStringLiteral("Subscript out of range")};
@@ -180,9 +175,10 @@ Error ExerciseLoader::load(ConsoleView &view)
             return advance;
     }
 
-    lab.PromptSuffix = isSwitch(lab.PromptHostName) ? QString() : QStringLiteral(">");
+    lab.PromptSuffix
+            = isSwitchWithoutHostName(lab.PromptHostName) ? QString() : QStringLiteral(">");
     m_engine.console().setText(QStringLiteral("press enter to begin"));
-    if (isSwitch(lab.PromptHostName)) {
+    if (isSwitchWithoutHostName(lab.PromptHostName)) {
         lab.SwitchMenuActive = true;
         m_engine.console().setText(ConsoleEngine::SwitchMenu);
         lab.PromptHostName.clear();

@@ -8,4 +8,9 @@ LabExercise &labExercise()
     return exercise;
 }
 
+bool isSwitchWithoutHostName(const QString &device)
+{
+    return device == QLatin1String("S1") || device == QLatin1String("S3");
+}
+
 } // namespace vornpro

@@ -47,4 +47,8 @@ struct LabExercise
 
 LabExercise &labExercise();
 
+// The switches S1 and S3 show a prompt without host name: their console and answers leave
+// the name out.
+bool isSwitchWithoutHostName(const QString &device);
+
 } // namespace vornpro
