@@ -11,11 +11,10 @@ namespace vornpro::progress {
 
 namespace {
 
-Error readFailure(const QSqlQuery &query)
+Error readFailure(const QSqlDatabase &bank, const QSqlQuery &query)
 {
-    return {ErrorCode::DatabaseError,
-            QStringLiteral("The question bank could not be read: %1")
-                    .arg(query.lastError().databaseText())};
+    return questionBankFailure(
+            bank, query.lastError(), QStringLiteral("The question bank could not be read"));
 }
 
 AnswerMarks marksFrom(const QSqlQuery &query, int first)
@@ -55,7 +54,7 @@ Result<QList<DrawnQuestion>> BankReader::drawnQuestions(int exam) const
                              "ORDER BY r.sl_no, r.rowid")
                       .arg(tables.examTable, tables.keyTable);
     if (!query.exec(sql))
-        return readFailure(query);
+        return readFailure(database(), query);
     QList<DrawnQuestion> drawn;
     while (query.next())
         drawn.append({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(),
@@ -78,7 +77,7 @@ Result<PracticeQuestion> BankReader::question(const QuestionRef &ref) const
                           .arg(tables.keyTable));
     query.addBindValue(ref.id);
     if (!query.exec())
-        return readFailure(query);
+        return readFailure(database(), query);
     if (!query.next())
         return Error {ErrorCode::ItemNotFound,
                 QStringLiteral("Question %1 of exam %2 is no longer in the question bank.")
@@ -103,7 +102,7 @@ Result<QList<Section>> BankReader::sections() const
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT cat_desc FROM cat ORDER BY rowid")))
-        return readFailure(query);
+        return readFailure(database(), query);
     QList<Section> list;
     while (query.next())
         list.append({int(list.size()), query.value(0).toString()});
@@ -122,7 +121,7 @@ Result<QList<SectionQuestion>> BankReader::sectionQuestions() const
         if (!query.exec(QStringLiteral("SELECT k.ID, e.catid FROM %1 k JOIN %2 e ON e.ID = k.ID "
                                        "ORDER BY k.rowid")
                                 .arg(tables.keyTable, tables.examTable)))
-            return readFailure(query);
+            return readFailure(database(), query);
         while (query.next())
             list.append({{exam, query.value(0).toInt()}, query.value(1).toInt()});
     }

@@ -64,8 +64,9 @@ private:
 
 QString HistoryStore::defaultFilePath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-            .filePath(QStringLiteral("history.sqlite"));
+    // The user's own data lies beside the working folder the launcher prepares.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .filePath(QStringLiteral("tessaron/vornpro/history.sqlite"));
 }
 
 HistoryStore::HistoryStore(QString filePath)

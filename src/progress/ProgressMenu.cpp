@@ -44,8 +44,6 @@ void registerProgressWindows(WindowManager &windows)
 
 void addProgressMenu(QMenuBar *bar, WindowManager &windows)
 {
-    if (!windows.isRegistered(QStringLiteral("frmProgress")))
-        registerProgressWindows(windows);
     QMenu *menu = bar->addMenu(QStringLiteral("&Progress"));
     menu->setObjectName(QStringLiteral("mnuProgress"));
     const auto item = [menu](const char *name, const QString &caption) {

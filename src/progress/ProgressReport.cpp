@@ -13,15 +13,6 @@ QString sectionName(const SectionResult &section)
     return name.isEmpty() ? QStringLiteral("Section %1").arg(section.category + 1) : name;
 }
 
-QString clockText(int seconds)
-{
-    const int s = qMax(0, seconds);
-    return QStringLiteral("%1:%2:%3")
-            .arg(s / 3600)
-            .arg(s % 3600 / 60, 2, 10, QLatin1Char('0'))
-            .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString countText(qsizetype count, const QString &one, const QString &many)
 {
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);

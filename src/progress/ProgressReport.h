@@ -69,8 +69,6 @@ private:
 // The name a section is shown by; a section without a name is numbered from 1.
 QString sectionName(const SectionResult &section);
 
-// A time used as the exam clock shows it: H:MM:SS.
-QString clockText(int seconds);
 // "1 attempt", "14 attempts".
 QString countText(qsizetype count, const QString &one, const QString &many);
 // A short time in words: "41 s", "2 min 05 s".

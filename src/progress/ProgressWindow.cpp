@@ -1,9 +1,11 @@
 #include "progress/ProgressWindow.h"
 
+#include "exam/ExamClock.h"
 #include "progress/BankReader.h"
 #include "progress/HistorySession.h"
 #include "progress/HistoryStore.h"
 #include "progress/ProgressMenu.h"
+#include "results/ExamScoring.h"
 #include "shell/WindowManager.h"
 
 #include <QAbstractTableModel>
@@ -118,7 +120,7 @@ public:
         case 3:
             return a.passed ? QStringLiteral("Pass") : QStringLiteral("Fail");
         default:
-            return clockText(a.secondsUsed);
+            return vornpro::clockText(qMax(0, a.secondsUsed));
         }
     }
 
@@ -166,12 +168,13 @@ void ProgressWindow::buildControls()
     start->setText(QStringLiteral(
             "<h2>Your progress starts with your first exam</h2>"
             "<p>Take an exam from the <b>Exam</b> menu. When its score sheet appears, the result "
-            "is kept here: your scores over time against the pass mark of 780, how each section "
+            "is kept here: your scores over time against the pass mark of %1, how each section "
             "is going, and how long you take per question.</p>"
             "<p>Every question you miss goes onto your practice schedule: "
             "<b>Progress &gt; Practise Missed Questions</b> brings each one back until you stop "
             "missing it. <b>Practise by Section</b> drills the sections you choose at any time."
-            "</p>"));
+            "</p>")
+                           .arg(PassMark));
 
     m_scoreView = named(QStringLiteral("chrScores"), new QChartView(this));
     m_scoreView->setRenderHint(QPainter::Antialiasing);
@@ -419,13 +422,13 @@ void ProgressWindow::showScores()
     }
     auto *pass = new QLineSeries(chart);
     pass->setObjectName(QStringLiteral("serPassMark"));
-    pass->setName(QStringLiteral("Pass mark 780"));
+    pass->setName(QStringLiteral("Pass mark %1").arg(PassMark));
     QPen pen(passColour);
     pen.setStyle(Qt::DashLine);
     pen.setWidth(2);
     pass->setPen(pen);
-    pass->append(double(first), 780);
-    pass->append(double(last), 780);
+    pass->append(double(first), PassMark);
+    pass->append(double(last), PassMark);
     chart->addSeries(pass);
     pass->attachAxis(x);
     pass->attachAxis(y);

@@ -15,7 +15,6 @@ namespace vornpro {
 namespace {
 
 constexpr qint16 QuestionsPerExam = 73;
-constexpr qint16 PassMark = 780;
 
 Error transactionFailure(const QSqlDatabase &db)
 {

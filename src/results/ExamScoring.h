@@ -11,6 +11,9 @@ namespace vornpro {
 
 struct ExamState;
 
+// The lowest passing score, of 1000.
+constexpr qint16 PassMark = 780;
+
 // The score sheet has ten slots for section-wise results.
 constexpr int MaxScoredCategories = 10;
 

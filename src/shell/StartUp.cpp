@@ -8,6 +8,7 @@
 #include "platform/PaintedIconsStyle.h"
 #include "platform/ProgramEmblem.h"
 #include "platform/ProgramFolder.h"
+#include "progress/ProgressMenu.h"
 #include "results/ResultsWindows.h"
 #include "review/ReviewWindows.h"
 #include "shell/HelpWindows.h"
@@ -43,15 +44,13 @@ WindowManager &windowManager()
         registerLabCatalogueWindows(*theManager, programFolder());
         registerLabConsoleWindows(*theManager);
         registerLabAidWindows(*theManager);
+        progress::registerProgressWindows(*theManager);
     }
     return *theManager;
 }
 
 void startUp()
 {
-    // The user's own data (attempt history, practice schedule) lies beside the working folder the
-    // launcher prepares, under ~/.local/share/tessaron.
-    QApplication::setOrganizationName(QStringLiteral("tessaron"));
     QApplication::setApplicationName(QStringLiteral("vornpro"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(VORNPRO_VERSION_MAJOR)
