@@ -1,5 +1,6 @@
 #include "exam/ExamReturn.h"
 
+#include "shell/ExamState.h"
 #include "shell/WindowManager.h"
 
 namespace vornpro {
@@ -20,6 +21,17 @@ QStringList exhibitReturnWindows(qint16 examMode, qint16 wrongAnswerExam)
             windows << QStringLiteral("Form211");
     }
     return windows;
+}
+
+void openExhibit(WindowManager &windows, const QString &file, const QString &caller)
+{
+    examState().ExhibitFile = file;
+    if (file.isEmpty())
+        return;
+    // One left standing would show its old picture.
+    windows.close(QStringLiteral("Form2C"));
+    if (windows.show(QStringLiteral("Form2C")))
+        windows.hide(caller);
 }
 
 QWidget *showExamWindowAgain(WindowManager &windows)

@@ -14,6 +14,10 @@ class WindowManager;
 // when that is the one opened, otherwise the exam window when that exam is running.
 QStringList exhibitReturnWindows(qint16 examMode, qint16 wrongAnswerExam);
 
+// Opens the exhibit window on `file` for the window `caller`, which it hides once the exhibit
+// stands, so that one window always shows. Nothing happens for an empty file name.
+void openExhibit(WindowManager &windows, const QString &file, const QString &caller);
+
 // Shows the exam window again after the show-answer or exhibit window. When the exam has
 // ended, no exam window is left to go back to, and a new one would draw a new exam over the
 // marks just scored: an existing score sheet stands for it, or else the main window (a new

@@ -4,6 +4,7 @@
 #include "exam/DisplayText.h"
 #include "exam/DrawQuestions.h"
 #include "exam/ExamClock.h"
+#include "exam/ExamReturn.h"
 #include "platform/Dialogs.h"
 #include "progress/AttemptObserver.h"
 #include "questionbank/QuestionBank.h"
@@ -297,15 +298,8 @@ void ExamWindow::move(const std::function<Error()> &step)
 bool ExamWindow::recordInQuestionBank(const std::function<Error()> &action)
 {
     QPointer<ExamWindow> self(this);
-    for (;;) {
-        const Error e = action();
-        if (!e.isError())
-            return true;
-        const bool again = retryAfterQuestionBankError(e);
-        // The clock goes on behind the message and may have ended the exam meanwhile.
-        if (!self || m_ended || !again)
-            return false;
-    }
+    // The clock goes on behind the message and may have ended the exam meanwhile.
+    return !runRetryingQuestionBankAction(action, [&] { return self && !m_ended; }).isError();
 }
 
 void ExamWindow::togglePause()
@@ -335,15 +329,7 @@ void ExamWindow::showAnswerNow()
 
 void ExamWindow::showExhibit()
 {
-    ExamState &state = examState();
-    state.ExhibitFile = m_session.exhibit();
-    if (state.ExhibitFile.isEmpty())
-        return;
-    WindowManager &windows = manager();
-    // One left standing would show its old picture.
-    windows.close(QStringLiteral("Form2C"));
-    if (windows.show(QStringLiteral("Form2C")))
-        windows.hide(windowName());
+    openExhibit(manager(), m_session.exhibit(), windowName());
 }
 
 void ExamWindow::endExam()

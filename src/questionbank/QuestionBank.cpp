@@ -187,10 +187,11 @@ bool retryAfterQuestionBankError(const Error &error)
             == MessageAnswer::Retry;
 }
 
-Error runRetryingQuestionBankAction(const std::function<Error()> &action)
+Error runRetryingQuestionBankAction(
+        const std::function<Error()> &action, const std::function<bool()> &stillWanted)
 {
     Error failure = action();
-    while (failure.isError() && retryAfterQuestionBankError(failure))
+    while (failure.isError() && retryAfterQuestionBankError(failure) && stillWanted())
         failure = action();
     return failure;
 }

@@ -60,6 +60,9 @@ bool retryAfterQuestionBankError(const Error &error);
 
 // Runs an action on the question bank until it succeeds or the user gives up, reporting each
 // failure as retryAfterQuestionBankError() does. Returns the last failure, already reported.
-Error runRetryingQuestionBankAction(const std::function<Error()> &action);
+// `stillWanted` is asked after each message: what happened behind it may make a retry pointless.
+Error runRetryingQuestionBankAction(
+        const std::function<Error()> &action,
+        const std::function<bool()> &stillWanted = [] { return true; });
 
 } // namespace vornpro

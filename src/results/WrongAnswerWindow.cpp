@@ -1,5 +1,6 @@
 #include "results/WrongAnswerWindow.h"
 
+#include "exam/ExamReturn.h"
 #include "platform/Printing.h"
 #include "questionbank/ExamTables.h"
 #include "questionbank/Statements.h"
@@ -223,14 +224,7 @@ void WrongAnswerWindow::openExhibit()
 {
     if (!m_source.hasCurrent())
         return;
-    examState().ExhibitFile = m_source.field(Diagram).toString();
-    if (examState().ExhibitFile.isEmpty())
-        return;
-    // One left standing would show its old picture.
-    manager().close(QStringLiteral("Form2C"));
-    // Hide only once the exhibit stands, so that one window always shows.
-    if (manager().show(QStringLiteral("Form2C")))
-        manager().hide(windowName());
+    vornpro::openExhibit(manager(), m_source.field(Diagram).toString(), windowName());
 }
 
 void WrongAnswerWindow::printQuestion()

@@ -1,6 +1,7 @@
 #include "review/ReviewWindow.h"
 
 #include "exam/ApplyAnswerStyle.h"
+#include "exam/ExamReturn.h"
 #include "questionbank/QuestionBank.h"
 #include "shell/ExamState.h"
 #include "shell/WindowManager.h"
@@ -188,12 +189,7 @@ void ReviewWindow::previousQuestion()
 
 void ReviewWindow::showExhibit()
 {
-    examState().ExhibitFile = m_session.current().exhibit;
-    if (examState().ExhibitFile.isEmpty())
-        return;
-    // Stay in view if the exhibit window cannot be shown, so that a window always shows.
-    if (manager().show(QStringLiteral("Form2C")))
-        manager().hide(windowName());
+    openExhibit(manager(), m_session.current().exhibit, windowName());
 }
 
 void ReviewWindow::endReview()
