@@ -376,9 +376,9 @@ Error ConsoleEngine::MatchCommand(qint16 sublabKey)
     if (!reader.ok())
         return reader.error();
     Error failure;
-    // The sublab's rows only; of those, the current instruction's are the only ones that can
-    // match.
-    const LabQuery commandRows(labqueries::Q7, {sublabKey}, {{0, sublabKey}, {7, instructionKey}});
+    // The query reads the sublab's rows only; of those, the current instruction's are the only
+    // ones that can match.
+    const LabQuery commandRows(labqueries::Q7, {sublabKey}, {{7, instructionKey}});
     const Error scanError = reader.value()->scan(commandRows, [&](const LabRow &row) {
         const bool matches = labNumber(field(row, 0)) == sublabKey
                 && lab.TypedCommand.compare(textField(row, 2), Qt::CaseInsensitive) == 0
