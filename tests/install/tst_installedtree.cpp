@@ -2,8 +2,8 @@
 // every file lies where desktops, man and the program look for it, that one application ID
 // names them all, and that the launcher prepares a user's folder and starts the program in it.
 
+#include "labs/catalogue/ProgramFolder.h"
 #include "platform/AppInfo.h"
-#include "platform/ProgramFolder.h"
 #include "shell/StartUp.h"
 
 #include <QDir>

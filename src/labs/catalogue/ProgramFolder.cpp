@@ -1,4 +1,4 @@
-#include "platform/ProgramFolder.h"
+#include "labs/catalogue/ProgramFolder.h"
 
 #include "labs/catalogue/LabDataSource.h"
 
