@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QQueue>
@@ -106,6 +107,14 @@ QString Dialogs::inputBox(const QString &prompt, const QString &title, const QSt
     const QString text = QInputDialog::getText(
             dialogParent(), title, prompt, QLineEdit::Normal, defaultText, &accepted);
     return accepted ? text : QString();
+}
+
+QString Dialogs::chooseFolder(const QString &title, const QString &startFolder)
+{
+    Script &s = script();
+    if (s.scripted)
+        return s.inputs.isEmpty() ? QString() : s.inputs.dequeue().value_or(QString());
+    return QFileDialog::getExistingDirectory(dialogParent(), title, startFolder);
 }
 
 void Dialogs::setScripted(bool scripted)

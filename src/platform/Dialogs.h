@@ -26,7 +26,8 @@ struct ShownMessage
 // switches to scripted mode: boxes are then recorded instead of shown and answered from the
 // queues; with an empty queue a box gets its first button (OK or Yes), except that Retry and
 // Cancel gets Cancel so that a forgotten answer cannot retry for ever, and the input box keeps
-// its default text.
+// its default text, and the folder dialog is cancelled. The folder dialog is answered from the
+// input queue and is not recorded among the boxes shown.
 class Dialogs
 {
 public:
@@ -37,10 +38,13 @@ public:
     static QString inputBox(
             const QString &prompt, const QString &title, const QString &defaultText);
 
+    // Returns the folder chosen, or empty text on Cancel.
+    static QString chooseFolder(const QString &title, const QString &startFolder);
+
     static void setScripted(bool scripted);
     static bool isScripted();
     static void queueAnswer(MessageAnswer answer);
-    // std::nullopt stands for Cancel.
+    // For the input box and the folder dialog; std::nullopt stands for Cancel.
     static void queueInput(std::optional<QString> text);
     static const QList<ShownMessage> &shown();
     static void clearShown();

@@ -10,27 +10,12 @@
 #include "shell/WindowManager.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
 
 namespace vornpro::progress {
-
-namespace {
-
-FolderChooser &folderChooser()
-{
-    static FolderChooser chooser = [](QWidget *parent) {
-        return QFileDialog::getExistingDirectory(parent,
-                QStringLiteral("Export History: choose a folder for the two CSV files"),
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    };
-    return chooser;
-}
-
-} // namespace
 
 void registerProgressWindows(WindowManager &windows)
 {
@@ -58,7 +43,7 @@ void addProgressMenu(QMenuBar *bar, WindowManager &windows)
     QObject::connect(item("mnuPractiseSection", QStringLiteral("Practise by &Section...")),
             &QAction::triggered, &windows, [&windows] { openSectionPractice(windows); });
     QObject::connect(item("mnuExportHistory", QStringLiteral("&Export History...")),
-            &QAction::triggered, bar, [bar, &windows] { exportHistory(windows, bar->window()); });
+            &QAction::triggered, bar, [&windows] { exportHistory(windows); });
 }
 
 void openProgressReport(WindowManager &windows)
@@ -80,7 +65,7 @@ void openSectionPractice(WindowManager &windows)
         dialog->loadSections();
 }
 
-void exportHistory(WindowManager &windows, QWidget *parent)
+void exportHistory(WindowManager &windows)
 {
     HistorySession &history = HistorySession::of(windows);
     HistoryStore &store = history.store();
@@ -99,7 +84,9 @@ void exportHistory(WindowManager &windows, QWidget *parent)
                 MessageButtons::Ok, MessageIcon::Information);
         return;
     }
-    const QString folder = folderChooser()(parent);
+    const QString folder = Dialogs::chooseFolder(
+            QStringLiteral("Export History: choose a folder for the two CSV files"),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (folder.isEmpty())
         return;
     const QStringList paths = HistoryExport::filePaths(folder);
@@ -124,11 +111,6 @@ void exportHistory(WindowManager &windows, QWidget *parent)
             QStringLiteral("The history was exported to:\r\n%1\r\n%2")
                     .arg(QDir::toNativeSeparators(paths[0]), QDir::toNativeSeparators(paths[1])),
             MessageButtons::Ok, MessageIcon::Information);
-}
-
-void setExportFolderChooser(FolderChooser chooser)
-{
-    folderChooser() = std::move(chooser);
 }
 
 } // namespace vornpro::progress

@@ -265,7 +265,7 @@ void ProgressWindow::buildControls()
     QPushButton *close = button("cmdClose", QStringLiteral("&Close"));
     connect(missed, &QPushButton::clicked, this, [this] { openMissedPractice(manager()); });
     connect(section, &QPushButton::clicked, this, [this] { openSectionPractice(manager()); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { exportHistory(manager(), this); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportHistory(manager()); });
     connect(close, &QPushButton::clicked, this, [this] { manager().close(windowName()); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(missed);

@@ -431,8 +431,8 @@ private Q_SLOTS:
     void exportWritesTheTwoFiles()
     {
         QTemporaryDir target;
-        setExportFolderChooser([&target](QWidget *) { return target.path(); });
         Dialogs::clearShown();
+        Dialogs::queueInput(target.path());
         menuItem("mnuExportHistory")->trigger();
         const QStringList paths = HistoryExport::filePaths(target.path());
         QVERIFY(QFile::exists(paths[0]));
@@ -449,6 +449,7 @@ private Q_SLOTS:
         // A second export asks before it replaces the files; No keeps them.
         QFile::resize(paths[1], 0);
         Dialogs::clearShown();
+        Dialogs::queueInput(target.path());
         Dialogs::queueAnswer(MessageAnswer::No);
         menuItem("mnuExportHistory")->trigger();
         QCOMPARE(messages().size(), 1);
