@@ -3,6 +3,8 @@
 // shipped bank, and on generated banks kept in write-ahead-log mode as the shipped one is, so
 // that every bank is measured the way a user runs it. Prints the median, the 99th percentile
 // and the maximum of each, and the goals for Next on the shipped bank.
+#include "BenchBanks.h"
+#include "BenchFigures.h"
 #include "exam/ExamWindow.h"
 #include "exam/ExamWindows.h"
 #include "platform/Dialogs.h"
@@ -20,9 +22,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 using namespace vornpro;
@@ -36,16 +36,8 @@ struct Figures
 {
     QList<double> ms;
 
-    // Nearest rank: the value below which the given share of the runs lies.
-    double percentile(double share) const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const auto rank = qsizetype(std::ceil(share * double(sorted.size())));
-        return sorted[qBound(qsizetype(0), rank - 1, sorted.size() - 1)];
-    }
-    double median() const { return percentile(0.5); }
-    double p99() const { return percentile(0.99); }
+    double median() const { return benchsupport::median(ms); }
+    double p99() const { return benchsupport::percentile(ms, 99); }
     double max() const { return *std::max_element(ms.cbegin(), ms.cend()); }
 
     void print(const QString &what) const
@@ -54,20 +46,6 @@ struct Figures
                 qPrintable(what), median(), p99(), max(), static_cast<long long>(ms.size()));
     }
 };
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Processor time of this thread: on a shared machine the wall-clock figures also hold the
-// time spent waiting for a processor, this one does not.
-double threadCpuMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 void flushDeletes()
 {
@@ -85,7 +63,7 @@ ExamWindow *startExam(WindowManager &windows, Figures *startFigures)
     ok->click();
     QCoreApplication::processEvents(); // layout and paint of the first question
     if (startFigures)
-        startFigures->ms.append(elapsedMs(timer));
+        startFigures->ms.append(benchsupport::elapsedMs(timer));
     auto *exam = windows.findAs<ExamWindow>(QStringLiteral("Form211"));
     if (!exam || !exam->hasQuestion()) {
         std::fprintf(stderr, "the exam did not start\n");
@@ -139,13 +117,13 @@ Figures measure(const QString &bankName, const std::function<bool(const QString 
         auto *button = window->findChild<QPushButton *>(QStringLiteral("CmdNextQ"));
         for (int k = 1; k < 73; ++k) {
             markAnswer(window, k % 4 + 1);
-            const double cpu = threadCpuMs();
+            const double cpu = benchsupport::threadCpuMs();
             QElapsedTimer timer;
             timer.start();
             button->click();
             QCoreApplication::processEvents(); // layout and paint of the next question
-            next.ms.append(elapsedMs(timer));
-            nextCpu.ms.append(threadCpuMs() - cpu);
+            next.ms.append(benchsupport::elapsedMs(timer));
+            nextCpu.ms.append(benchsupport::threadCpuMs() - cpu);
         }
         endExam(windows);
     }
@@ -154,12 +132,6 @@ Figures measure(const QString &bankName, const std::function<bool(const QString 
     windows.release(QStringLiteral("frmSplash"));
     flushDeletes();
     return next;
-}
-
-bool inWriteAheadLogMode(const QString &path)
-{
-    return test::queryValue(path, QStringLiteral("PRAGMA journal_mode = WAL")).toString()
-            == QLatin1String("wal");
 }
 
 } // namespace
@@ -175,14 +147,13 @@ int main(int argc, char *argv[])
     const Figures shipped = measure(QStringLiteral("shipped bank"), [](const QString &path) {
         return QFile::copy(QStringLiteral(VORNPRO_SHIPPED_BANK), path);
     });
-    measure(QStringLiteral("73 questions, IDs 1..73"), [](const QString &path) {
-        return test::createSampleQuestionBank(path) && inWriteAheadLogMode(path);
-    });
+    measure(QStringLiteral("73 questions, IDs 1..73"),
+            [](const QString &path) { return benchsupport::createSampleBankInWalMode(path); });
     test::SampleBankOptions sparse;
     sparse.idStep = 27777777; // 73 IDs spread over 1..2,000,000,000
     measure(QStringLiteral("73 questions, IDs spread over 1..2,000,000,000"),
             [sparse](const QString &path) {
-                return test::createSampleQuestionBank(path, sparse) && inWriteAheadLogMode(path);
+                return benchsupport::createSampleBankInWalMode(path, sparse);
             });
 
     const bool met = shipped.median() <= 2.0 && shipped.p99() <= 8.0;

@@ -8,6 +8,7 @@
 // Everything happens in a temporary folder: the user's own history is never touched.
 // Besides the wall-clock times it prints the median processor time of the program itself,
 // which shows the cost on a machine that other work keeps busy.
+#include "BenchFigures.h"
 #include "ProgressFixture.h"
 
 #include "progress/AttemptRecorder.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -39,34 +39,15 @@ struct Figures
     double cpuMedian; // the program's own processor time, which other load does not inflate
 };
 
-double threadCpuMs()
+Figures figuresOf(const benchsupport::Runs &timed)
 {
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const auto [fastest, slowest] = std::minmax_element(timed.ms.cbegin(), timed.ms.cend());
+    return {benchsupport::median(timed.ms), *fastest, *slowest, benchsupport::median(timed.cpuMs)};
 }
 
 Figures measure(int runs, const std::function<void()> &work)
 {
-    work(); // warm the file cache and the drivers once
-    QList<double> ms;
-    QList<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        const double cpuStart = threadCpuMs();
-        timer.start();
-        work();
-        ms << timer.nsecsElapsed() / 1e6;
-        cpu << threadCpuMs() - cpuStart;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[runs / 2], ms.first(), ms.last(), median(cpu)};
+    return figuresOf(benchsupport::timeRuns(runs, work));
 }
 
 void print(const char *what, const Figures &f, int runs)
@@ -125,22 +106,19 @@ int main(int argc, char **argv)
                     }),
             recordRuns);
 
-    // The first attempt of a run also opens the history file.
-    QList<double> firstMs;
-    QList<double> firstCpu;
+    // The first attempt of a run also opens the history file. Timed here rather than by
+    // timeRuns: each run needs a fresh manager, made outside the timing, and no warm-up.
+    benchsupport::Runs first;
     for (int i = 0; i < recordRuns; ++i) {
         auto fresh = std::make_unique<WindowManager>();
         QElapsedTimer timer;
-        const double cpuStart = threadCpuMs();
+        const double cpuStart = benchsupport::threadCpuMs();
         timer.start();
         recordAttempt(*fresh, 1, QStringLiteral("Robin"), score, seen);
-        firstMs << timer.nsecsElapsed() / 1e6;
-        firstCpu << threadCpuMs() - cpuStart;
+        first.ms << benchsupport::elapsedMs(timer);
+        first.cpuMs << benchsupport::threadCpuMs() - cpuStart;
     }
-    std::sort(firstMs.begin(), firstMs.end());
-    print("first recording of a run (opens the file)",
-            {firstMs[recordRuns / 2], firstMs.first(), firstMs.last(), median(firstCpu)},
-            recordRuns);
+    print("first recording of a run (opens the file)", figuresOf(first), recordRuns);
 
     // A fresh history of 1,000 attempts for the report.
     qputenv("XDG_DATA_HOME", QDir(data.path()).filePath(QStringLiteral("report")).toLocal8Bit());

@@ -3,6 +3,8 @@
 // (every statement and the cat_scores rows), then the whole window (scoring, grids, controls).
 // Prints the median, the 99th percentile and the maximum of each; the goal for the sheet is
 // 30 ms.
+#include "BenchBanks.h"
+#include "BenchFigures.h"
 #include "questionbank/QuestionBank.h"
 #include "results/ExamScoring.h"
 #include "results/ScoreSheet.h"
@@ -10,11 +12,9 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -31,17 +31,9 @@ struct Figures
 
 Figures measure(const std::function<void()> &work)
 {
-    work(); // warm the file cache and the drivers once
-    QList<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        ms << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    // Nearest rank: the value below which 99 % of the runs lie.
-    return {ms[Runs / 2], ms[qsizetype(std::ceil(0.99 * Runs)) - 1], ms.last()};
+    const QList<double> ms = benchsupport::timeRuns(Runs, work).ms;
+    return {benchsupport::median(ms), benchsupport::percentile(ms, 99),
+            *std::max_element(ms.cbegin(), ms.cend())};
 }
 
 void print(const char *what, const Figures &f)
@@ -65,11 +57,7 @@ int main(int argc, char **argv)
                     }},
             {"generated bank",
                     [](const QString &path) {
-                        return test::createSampleQuestionBank(path)
-                                && test::queryValue(
-                                           path, QStringLiteral("PRAGMA journal_mode = WAL"))
-                                           .toString()
-                                == QLatin1String("wal");
+                        return benchsupport::createSampleBankInWalMode(path);
                     }},
     };
     for (const auto &[name, makeBank] : banks) {

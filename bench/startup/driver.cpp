@@ -2,6 +2,8 @@
 // and peak memory of the program against two bare Qt programs: the floor, a main window with
 // the program's menu bar, and an empty main window that shows no text. The runs are
 // interleaved so that all three see the same machine. Prints the medians and the ratios.
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -12,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using benchsupport::median;
 
 struct Run
 {
@@ -31,7 +35,7 @@ Run runOnce(const QString &path)
     timer.start();
     process.start(path, {});
     process.waitForReadyRead(30000);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = benchsupport::elapsedMs(timer);
     const QByteArray line = process.readLine().trimmed();
     process.waitForFinished(30000);
     Run run;
@@ -39,13 +43,6 @@ Run runOnce(const QString &path)
     if (line.startsWith("ready "))
         run.peakKb = line.mid(6).toLong();
     return run;
-}
-
-template<class T>
-T median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Program

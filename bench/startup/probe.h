@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QFile>
+#include "BenchFigures.h"
+
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,13 +13,8 @@
 inline void reportWhenIdle()
 {
     QTimer::singleShot(0, [] {
-        long peakKb = 0;
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("VmHWM:"))
-                    peakKb = line.mid(6).trimmed().split(' ').first().toLong();
-        }
+        // 0 tells the driver the peak is unknown.
+        const long peakKb = std::max(0L, benchsupport::statusKb("VmHWM:"));
         std::printf("ready %ld\n", peakKb);
         std::fflush(stdout);
         std::_Exit(0);

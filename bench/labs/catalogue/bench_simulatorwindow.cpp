@@ -2,6 +2,7 @@
 // database of 10 labs x 10 sublabs, 5 instructions x 3 commands each, and prints the median.
 // Runs in a private folder with a private ODBC user file; goal: median <= 50 ms.
 
+#include "BenchFigures.h"
 #include "LabContent.h"
 #include "LabDatabase.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace vornpro;
@@ -66,10 +66,9 @@ bool medianOf(int runs, Step step, double *median)
         if (!step())
             return false;
         if (run >= 3)
-            times << timer.nsecsElapsed() / 1e6;
+            times << benchsupport::elapsedMs(timer);
     }
-    std::sort(times.begin(), times.end());
-    *median = times[runs / 2];
+    *median = benchsupport::median(times);
     return true;
 }
 

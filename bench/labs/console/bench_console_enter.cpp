@@ -7,6 +7,7 @@
 // Usage: bench_console_enter [enters-per-database]   (default 10000 on the first database,
 //        a fifth of it on the others)
 
+#include "BenchFigures.h"
 #include "LabDatabase.h"
 #include "labs/catalogue/LabConnection.h"
 #include "labs/catalogue/LabQueries.h"
@@ -105,31 +106,10 @@ bool createLabDatabase(const QString &path, const Shape &shape)
     return ok;
 }
 
-long memoryKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 QByteArray loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p / 100.0 * double(values.size())));
-    return values[at];
 }
 
 struct Run
@@ -163,7 +143,7 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
         wrong.start();
         QTest::keyClick(console, Qt::Key_Return);
         QCoreApplication::processEvents();
-        run.notFoundEnters.push_back(double(wrong.nsecsElapsed()) / 1e6);
+        run.notFoundEnters.push_back(benchsupport::elapsedMs(wrong));
         for (int i = 1; i <= shape.instructionsPerSublab && typed < commands; ++i) {
             for (int c = 1; c <= shape.commandsPerInstruction && typed < commands; ++c) {
                 QTest::keyClicks(console, commandText(shape.sublabs, i, c));
@@ -171,11 +151,11 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
                 timer.start();
                 QTest::keyClick(console, Qt::Key_Return);
                 QCoreApplication::processEvents(); // the box repaints with the new text
-                run.matchingEnters.push_back(double(timer.nsecsElapsed()) / 1e6);
+                run.matchingEnters.push_back(benchsupport::elapsedMs(timer));
                 ++typed;
                 if (reportMemory && typed % 1000 == 0)
                     std::printf("    after %5d Enters: VmRSS %ld kB, VmHWM %ld kB\n", typed,
-                            memoryKb("VmRSS:"), memoryKb("VmHWM:"));
+                            benchsupport::statusKb("VmRSS:"), benchsupport::statusKb("VmHWM:"));
             }
         }
         if (typed % perSublab == 0 && !labExercise().LabComplete)
@@ -190,7 +170,8 @@ Run typeCommands(WindowManager &manager, const Shape &shape, int commands, bool 
 void report(const char *what, const std::vector<double> &ms)
 {
     std::printf("  %-30s n=%-6zu p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", what,
-            ms.size(), percentile(ms, 50), percentile(ms, 90), percentile(ms, 99),
+            ms.size(), benchsupport::percentile(ms, 50), benchsupport::percentile(ms, 90),
+            benchsupport::percentile(ms, 99),
             ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
 }
 
@@ -204,7 +185,7 @@ std::vector<double> scanCommandRows(int sublab, int times)
         LabConnection connection;
         const Error error = connection.scan(
                 LabQuery(labqueries::Q7, {sublab}, {}), [&](const LabRow &) { return true; });
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        ms.push_back(benchsupport::elapsedMs(timer));
         if (error.isError())
             std::fprintf(stderr, "%s\n", qPrintable(error.description));
     }
