@@ -14,6 +14,7 @@
 #include "progress/AttemptRecorder.h"
 #include "progress/HistorySession.h"
 #include "progress/HistoryStore.h"
+#include "progress/ProgressChartsModule.h"
 #include "progress/ProgressWindow.h"
 #include "results/ExamScoring.h"
 #include "shell/WindowManager.h"
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QApplication app(argc, argv);
+    progress::setProgressChartsFolder(QStringLiteral(VORNPRO_PROGRAM_DIR));
     test::TemporaryWorkingFolder folder;
     if (!test::createSampleQuestionBank(folder.filePath(QStringLiteral("vorn09.mdb")))) {
         std::fprintf(stderr, "the sample question bank could not be made\n");

@@ -7,6 +7,7 @@
 #include "progress/BankReader.h"
 #include "progress/HistoryStore.h"
 #include "progress/PracticeWindow.h"
+#include "progress/ProgressChartsModule.h"
 #include "progress/ProgressMenu.h"
 #include "shell/WindowManager.h"
 #include "support/TestSupport.h"
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QApplication app(argc, argv);
+    progress::setProgressChartsFolder(QStringLiteral(VORNPRO_PROGRAM_DIR));
     const QString target
             = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".")).absolutePath();
     test::TemporaryWorkingFolder folder;

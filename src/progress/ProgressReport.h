@@ -1,6 +1,7 @@
 #pragma once
 
 #include "progress/AttemptRecord.h"
+#include "progress/ChartData.h"
 #include "progress/HistoryStore.h"
 
 #include <QDateTime>
@@ -9,21 +10,6 @@
 #include <QStringList>
 
 namespace vornpro::progress {
-
-struct ScorePoint
-{
-    QDateTime when; // the attempt's end
-    int score = 0;
-};
-
-// The sections' percentages in the latest attempts, as the section chart shows them.
-struct SectionChart
-{
-    QStringList sections; // the latest attempt's sections in category order, then older ones
-    QList<int> attempts; // the charted attempts' numbers in the history (from 1), oldest first
-    QList<QDateTime> dates; // their ends
-    QList<QList<int>> percentages; // [attempt][section]; 0 where the attempt did not score it
-};
 
 enum class Trend { New, Rising, Steady, Falling };
 

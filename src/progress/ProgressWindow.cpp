@@ -4,43 +4,32 @@
 #include "progress/BankReader.h"
 #include "progress/HistorySession.h"
 #include "progress/HistoryStore.h"
+#include "progress/ProgressChartsModule.h"
 #include "progress/ProgressMenu.h"
 #include "results/ExamScoring.h"
 #include "shell/WindowManager.h"
 
 #include <QAbstractTableModel>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QDateTimeAxis>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHorizontalBarSeries>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
-#include <limits>
 
 namespace vornpro::progress {
 
 namespace {
 
 constexpr int slowestCount = 5;
-const QColor examColours[3]
-        = {QColor(0x1f, 0x5f, 0xa8), QColor(0xd2, 0x6a, 0x00), QColor(0x2e, 0x8b, 0x3e)};
-const QColor passColour(0xc0, 0x00, 0x00);
 
 template<class T>
 T *named(const QString &name, T *widget)
@@ -49,31 +38,9 @@ T *named(const QString &name, T *widget)
     return widget;
 }
 
-QString examName(int exam)
-{
-    return QStringLiteral("Exam #%1").arg(exam);
-}
-
 QString dateText(const QDateTime &time)
 {
     return QLocale::system().toString(time, QLocale::ShortFormat);
-}
-
-// The chart view takes the new chart but leaves the old one to its owner.
-void replaceChart(QChartView *view, QChart *chart)
-{
-    QChart *old = view->chart();
-    view->setChart(chart);
-    delete old;
-}
-
-QChart *newChart(const QString &title)
-{
-    auto *chart = new QChart;
-    chart->setTitle(title);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    return chart;
 }
 
 } // namespace
@@ -176,16 +143,27 @@ void ProgressWindow::buildControls()
             "</p>")
                            .arg(PassMark));
 
-    m_scoreView = named(QStringLiteral("chrScores"), new QChartView(this));
-    m_scoreView->setRenderHint(QPainter::Antialiasing);
-    m_scoreView->setAccessibleName(QStringLiteral("Scores over time"));
-    m_scoreView->setMinimumHeight(240);
-    m_scoreView->setFocusPolicy(Qt::NoFocus);
-    m_sectionView = named(QStringLiteral("chrSections"), new QChartView(this));
-    m_sectionView->setRenderHint(QPainter::Antialiasing);
-    m_sectionView->setAccessibleName(QStringLiteral("Sections in the latest attempts"));
-    m_sectionView->setMinimumHeight(240);
-    m_sectionView->setFocusPolicy(Qt::NoFocus);
+    const Result<const ProgressChartFunctions *> charts = progressCharts();
+    m_charts = charts.ok() ? charts.value() : nullptr;
+    const auto chartView = [this, &charts](const char *name, const QString &accessibleName) {
+        QWidget *view = nullptr;
+        if (m_charts) {
+            view = m_charts->newView(this);
+        } else {
+            auto *missing = new QLabel(charts.error().description, this);
+            missing->setTextFormat(Qt::PlainText);
+            missing->setWordWrap(true);
+            missing->setAlignment(Qt::AlignCenter);
+            view = missing;
+        }
+        view->setObjectName(QString::fromLatin1(name));
+        view->setAccessibleName(accessibleName);
+        view->setMinimumHeight(240);
+        view->setFocusPolicy(Qt::NoFocus);
+        return view;
+    };
+    m_scoreView = chartView("chrScores", QStringLiteral("Scores over time"));
+    m_sectionView = chartView("chrSections", QStringLiteral("Sections in the latest attempts"));
 
     auto *weakest = named(
             QStringLiteral("fraWeakest"), new QGroupBox(QStringLiteral("Weakest sections"), this));
@@ -372,122 +350,34 @@ void ProgressWindow::showReport()
 
 void ProgressWindow::showScores()
 {
-    QChart *chart = newChart(QStringLiteral("Scores over time"));
-    auto *x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("d MMM yy"));
-    x->setTitleText(QStringLiteral("Date"));
-    auto *y = new QValueAxis;
-    y->setTitleText(QStringLiteral("Score"));
-    y->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-
-    qint64 first = std::numeric_limits<qint64>::max();
-    qint64 last = std::numeric_limits<qint64>::min();
-    int lowest = 0;
+    ScoreChart chart;
+    chart.passMark = PassMark;
     QStringList description;
     for (int exam = 1; exam <= 3; ++exam) {
         const QList<ScorePoint> scores = m_report.scores(exam);
+        chart.exams[exam - 1] = scores;
         if (scores.isEmpty())
             continue;
-        QList<QPointF> points;
-        points.reserve(scores.size());
-        for (const ScorePoint &p : scores) {
-            const qint64 ms = p.when.toMSecsSinceEpoch();
-            points.append(QPointF(double(ms), p.score));
-            first = qMin(first, ms);
-            last = qMax(last, ms);
-            lowest = qMin(lowest, p.score);
-        }
-        auto *series = new QLineSeries(chart);
-        series->setObjectName(QStringLiteral("serExam%1").arg(exam));
-        series->setName(examName(exam));
-        series->setColor(examColours[exam - 1]);
-        series->setPointsVisible(scores.size() <= 60);
-        series->replace(points);
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
         description << QStringLiteral("%1: %2, latest %3")
                                .arg(examName(exam))
                                .arg(countText(scores.size(), QStringLiteral("attempt"),
                                        QStringLiteral("attempts")))
                                .arg(scores.last().score);
     }
-    // One day either side keeps a single attempt off the chart's edges.
-    constexpr qint64 day = 24 * 3600 * 1000;
-    if (last - first < day) {
-        first -= day;
-        last += day;
-    }
-    auto *pass = new QLineSeries(chart);
-    pass->setObjectName(QStringLiteral("serPassMark"));
-    pass->setName(QStringLiteral("Pass mark %1").arg(PassMark));
-    QPen pen(passColour);
-    pen.setStyle(Qt::DashLine);
-    pen.setWidth(2);
-    pass->setPen(pen);
-    pass->append(double(first), PassMark);
-    pass->append(double(last), PassMark);
-    chart->addSeries(pass);
-    pass->attachAxis(x);
-    pass->attachAxis(y);
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
-    x->setTickCount(5);
-    y->setRange(lowest, 1000);
-    y->setTickCount(6);
-    replaceChart(m_scoreView, chart);
+    if (m_charts)
+        m_charts->showScores(m_scoreView, chart);
     m_scoreView->setAccessibleDescription(description.join(QStringLiteral("; ")));
 }
 
 void ProgressWindow::showSections()
 {
     const SectionChart data = m_report.sectionChart();
-    QChart *chart = newChart(data.attempts.size() == 1
-                    ? QStringLiteral("Sections in the latest attempt")
-                    : QStringLiteral("Sections in the latest %1 attempts")
-                              .arg(data.attempts.size()));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    auto *bars = new QHorizontalBarSeries(chart);
-    bars->setObjectName(QStringLiteral("serSections"));
-    bars->setBarWidth(0.85);
-    // Bars run top to bottom in the sections' order; older attempts are the lighter ones.
-    QStringList categories = data.sections;
-    std::reverse(categories.begin(), categories.end());
-    const int count = int(data.attempts.size());
     QStringList description;
-    for (int a = 0; a < count; ++a) {
-        auto *set = new QBarSet(QStringLiteral("#%1, %2")
-                                        .arg(data.attempts[a])
-                                        .arg(QLocale::system().toString(
-                                                data.dates[a].date(), QLocale::ShortFormat)),
-                bars);
-        set->setObjectName(QStringLiteral("setAttempt%1").arg(data.attempts[a]));
-        QColor colour = examColours[0];
-        colour.setAlphaF(0.3 + 0.7 * (a + 1) / count);
-        set->setColor(colour);
-        set->setBorderColor(colour);
-        QList<int> values = data.percentages[a];
-        std::reverse(values.begin(), values.end());
-        for (int v : std::as_const(values))
-            set->append(v);
-        bars->append(set);
-    }
     for (int i = 0; i < data.sections.size(); ++i)
         description
                 << QStringLiteral("%1: %2 %").arg(data.sections[i]).arg(data.percentages.last()[i]);
-    chart->addSeries(bars);
-    auto *sectionAxis = new QBarCategoryAxis;
-    sectionAxis->append(categories);
-    auto *percentAxis = new QValueAxis;
-    percentAxis->setRange(0, 100);
-    percentAxis->setTickCount(6);
-    percentAxis->setLabelFormat(QStringLiteral("%d %%"));
-    chart->addAxis(sectionAxis, Qt::AlignLeft);
-    chart->addAxis(percentAxis, Qt::AlignBottom);
-    bars->attachAxis(sectionAxis);
-    bars->attachAxis(percentAxis);
-    replaceChart(m_sectionView, chart);
+    if (m_charts)
+        m_charts->showSections(m_sectionView, data);
     m_sectionView->setAccessibleDescription(
             QStringLiteral("Latest attempt: ") + description.join(QStringLiteral("; ")));
 }

@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-class QChart;
-class QChartView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -49,8 +47,9 @@ private:
     QLabel *m_summary = nullptr;
     QLabel *m_notes = nullptr;
     QStackedWidget *m_pages = nullptr;
-    QChartView *m_scoreView = nullptr;
-    QChartView *m_sectionView = nullptr;
+    const ProgressChartFunctions *m_charts = nullptr; // none when the chart module is missing
+    QWidget *m_scoreView = nullptr;
+    QWidget *m_sectionView = nullptr;
     QList<QLabel *> m_weakest;
     QLabel *m_averageTime = nullptr;
     QTableWidget *m_slowest = nullptr;

@@ -4,6 +4,7 @@
 
 #include "labs/catalogue/ProgramFolder.h"
 #include "platform/AppInfo.h"
+#include "progress/ProgressChartsModule.h"
 #include "shell/StartUp.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ private slots:
     void iconsComeInEverySize();
     void oneApplicationIdNamesEverything();
     void installedProgramFindsItsContent();
+    void installedProgramLoadsItsChartModule();
     void labDatabaseReadsFromAReadOnlyFolder();
     void launcherPreparesTheUsersFolderAndStartsTheProgramThere();
     void launcherNamesWhatItCouldNotCopyAndStillStarts();
@@ -155,6 +157,7 @@ void InstalledTreeTest::everyFileLiesInItsPlace_data()
             {bin + "/tessaron", true},
             {bin + "/vornpro-content", true},
             {fromBuild(VORNPRO_INSTALL_PROGRAM_DIR) + "/vornpro", true},
+            {fromBuild(VORNPRO_INSTALL_PROGRAM_DIR) + "/libvornpro-progress-charts.so", false},
             {content + "/vorn09.mdb", false},
             {content + "/" + labDatabase, false},
             {content + "/simulator-logo.gif", false},
@@ -220,6 +223,14 @@ void InstalledTreeTest::installedProgramFindsItsContent()
 {
     QCOMPARE(vornpro::programFolder(programDir(), vornpro::installedContentFolderFromProgram()),
             QDir::cleanPath(contentDir()));
+}
+
+void InstalledTreeTest::installedProgramLoadsItsChartModule()
+{
+    vornpro::progress::setProgressChartsFolder(programDir());
+    const auto charts = vornpro::progress::progressCharts();
+    QVERIFY2(charts.ok(), qPrintable(charts.error().description));
+    QVERIFY(charts.value()->newView && charts.value()->showScores && charts.value()->showSections);
 }
 
 void InstalledTreeTest::labDatabaseReadsFromAReadOnlyFolder()

@@ -4,6 +4,7 @@
 #include "progress/HistoryExport.h"
 #include "progress/HistoryStore.h"
 #include "progress/PracticeWindow.h"
+#include "progress/ProgressChartsModule.h"
 #include "progress/ProgressMenu.h"
 #include "progress/ProgressWindow.h"
 #include "shell/ExamState.h"
@@ -112,6 +113,7 @@ private Q_SLOTS:
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(m_folder->filePath(QStringLiteral("exhibits/exam1-1.png"))));
         useHistoryFolder(m_data.path());
+        setProgressChartsFolder(QStringLiteral(VORNPRO_PROGRAM_DIR));
         startUp();
     }
 
@@ -319,6 +321,27 @@ private Q_SLOTS:
         QVERIFY(control<QLabel>("frmProgress", "lblWeakest1")->text().startsWith("1. Category"));
         QVERIFY(control<QLabel>("frmProgress", "lblAverageTime")->text().contains("73 questions"));
         QCOMPARE(report->report().attempts().size(), 4);
+        click("frmProgress", "cmdClose");
+        QTRY_VERIFY(!windows().find("frmProgress"));
+    }
+
+    // Without the chart module the report still shows, with a note where the charts would be.
+    void theReportWithoutItsChartModule()
+    {
+        QTemporaryDir empty;
+        setProgressChartsFolder(empty.path());
+        menuItem("mnuProgressReport")->trigger();
+        setProgressChartsFolder(QStringLiteral(VORNPRO_PROGRAM_DIR));
+        QTRY_VERIFY(windows().isVisible("frmProgress"));
+        for (const char *name : {"chrScores", "chrSections"}) {
+            auto *note = control<QLabel>("frmProgress", name);
+            QVERIFY2(note, name);
+            QVERIFY(note->text().startsWith("The charts cannot be shown: "));
+            QVERIFY(note->text().contains(empty.path()));
+            QVERIFY(!note->accessibleDescription().isEmpty());
+        }
+        QCOMPARE(control<QTableView>("frmProgress", "tblAttempts")->model()->rowCount(),
+                storedAttempts(false).size());
         click("frmProgress", "cmdClose");
         QTRY_VERIFY(!windows().find("frmProgress"));
     }
