@@ -14,7 +14,8 @@
 
 namespace vornpro::test {
 
-TemporaryWorkingFolder::TemporaryWorkingFolder() : m_previous(QDir::currentPath())
+TemporaryWorkingFolder::TemporaryWorkingFolder()
+    : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
 }
@@ -50,7 +51,7 @@ bool runAll(QSqlDatabase &db, const QStringList &statements)
         QSqlQuery query(db);
         if (!query.exec(sql)) {
             qWarning("fixture statement failed: %s: %s", qPrintable(sql),
-                     qPrintable(query.lastError().text()));
+                    qPrintable(query.lastError().text()));
             db.rollback();
             return false;
         }
@@ -108,23 +109,22 @@ bool createSampleQuestionBank(const QString &path, const SampleBankOptions &opti
                 key[i % 4] = 1;
             else
                 key[0] = key[2] = 1;
-            const QString type = single ? QStringLiteral("single_answer")
-                                        : QStringLiteral("multiple_answer");
+            const QString type
+                    = single ? QStringLiteral("single_answer") : QStringLiteral("multiple_answer");
             const QString diagram = i % 10 == 0
                     ? QStringLiteral("exhibits/exam%1-%2.png").arg(exam).arg(id)
                     : QString();
-            const QString common = QStringLiteral("%1, %2, %3, %4, %5, %6")
-                                           .arg(id)
-                                           .arg(quoted(QStringLiteral("Exam %1 question %2?")
-                                                               .arg(exam)
-                                                               .arg(id)))
-                                           .arg(quoted(QStringLiteral("Answer A of %1").arg(id)))
-                                           .arg(quoted(QStringLiteral("Answer B of %1").arg(id)))
-                                           .arg(quoted(QStringLiteral("Answer C of %1").arg(id)))
-                                           .arg(quoted(QStringLiteral("Answer D of %1").arg(id)));
+            const QString common
+                    = QStringLiteral("%1, %2, %3, %4, %5, %6")
+                              .arg(id)
+                              .arg(quoted(QStringLiteral("Exam %1 question %2?").arg(exam).arg(id)))
+                              .arg(quoted(QStringLiteral("Answer A of %1").arg(id)))
+                              .arg(quoted(QStringLiteral("Answer B of %1").arg(id)))
+                              .arg(quoted(QStringLiteral("Answer C of %1").arg(id)))
+                              .arg(quoted(QStringLiteral("Answer D of %1").arg(id)));
             const QString tail = QStringLiteral("%1, %2, %3")
                                          .arg(quoted(type), quoted(diagram),
-                                              quoted(QStringLiteral("Because of %1.").arg(id)));
+                                                 quoted(QStringLiteral("Because of %1.").arg(id)));
             sql << QStringLiteral("INSERT INTO exam%1 (ID, question, answer1, answer2, answer3, "
                                   "answer4, question_type, diagram1, explanation, catid, "
                                   "cat_desc) VALUES (%2, %3, %4, 'Category %4')")
