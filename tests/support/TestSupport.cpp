@@ -27,23 +27,6 @@ TemporaryWorkingFolder::~TemporaryWorkingFolder()
 
 namespace {
 
-template<class Body>
-bool withDatabase(const QString &path, Body body)
-{
-    const QString name = QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            ok = body(db);
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
 bool runAll(QSqlDatabase &db, const QStringList &statements)
 {
     db.transaction();
@@ -152,6 +135,35 @@ QByteArray fileHash(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+OtherProgramLock::OtherProgramLock(const QString &path, Kind kind)
+    : m_name(QStringLiteral("other-program-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    if (m_db.open()) {
+        QSqlQuery lock(m_db);
+        m_held = lock.exec(kind == Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                             : QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+OtherProgramLock::~OtherProgramLock()
+{
+    release();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool OtherProgramLock::release()
+{
+    if (!m_held)
+        return false;
+    QSqlQuery unlock(m_db);
+    m_held = !unlock.exec(QStringLiteral("ROLLBACK"));
+    return !m_held;
 }
 
 void clickButton(WindowManager &manager, const QString &window, const QString &button)
