@@ -59,8 +59,7 @@ private Q_SLOTS:
         QTRY_VERIFY(windows().isVisible("Form211"));
         QVERIFY(!form1->isVisible());
 
-        // Sample key: question i (ID i + 1) is single-answer with answer i % 4 + 1, except
-        // every fourth, which needs answers 1 and 3. Leave IDs 1 to 16 (two with an exhibit)
+        // Question i of the sample bank has ID i + 1. Leave IDs 1 to 16 (two with an exhibit)
         // unanswered and answer the rest rightly.
         QSet<int> seen;
         for (int n = 1; n <= 73; ++n) {
@@ -70,12 +69,8 @@ private Q_SLOTS:
             seen.insert(id);
             const int i = id - 1;
             if (i >= 16) {
-                if (i % 4 == 3) {
-                    click("Form211", "Check1");
-                    click("Form211", "Check3");
-                } else {
-                    click("Form211", QStringLiteral("Option%1").arg(i % 4 + 1));
-                }
+                for (const QString &answer : sampleKeyControls(i))
+                    click("Form211", answer);
             }
             if (n < 73)
                 click("Form211", "CmdNextQ");

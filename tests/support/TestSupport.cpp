@@ -129,6 +129,13 @@ bool createSampleQuestionBank(const QString &path, const SampleBankOptions &opti
     return createQuestionBank(path, sql);
 }
 
+QStringList sampleKeyControls(int i)
+{
+    if (i % 4 == 3)
+        return {QStringLiteral("Check1"), QStringLiteral("Check3")};
+    return {QStringLiteral("Option%1").arg(i % 4 + 1)};
+}
+
 QByteArray fileHash(const QString &path)
 {
     QFile f(path);

@@ -45,6 +45,10 @@ bool createQuestionBank(const QString &path, const QStringList &extraStatements 
 // tenth question (i % 10 == 0) has the exhibit "exhibits/exam<N>-<ID>.png".
 bool createSampleQuestionBank(const QString &path, const SampleBankOptions &options = {});
 
+// The exam window's controls that mark the key of question i (from 0) of the sample bank:
+// Check1 and Check3 for a multiple-answer question, otherwise Option<i % 4 + 1>.
+QStringList sampleKeyControls(int i);
+
 // Runs body on a private connection to the SQLite file at path; false when the file cannot be
 // opened, otherwise what body returns (true for a body that returns nothing).
 template<class Body>
