@@ -3,6 +3,7 @@
 #include "shell/WindowManager.h"
 
 #include <QByteArray>
+#include <QPalette>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -115,5 +116,8 @@ void clickButton(WindowManager &manager, const QString &window, const QString &b
 
 // Makes the message and input boxes scripted for the whole test process.
 void scriptDialogs();
+
+// The palette a dark desktop theme hands to the program.
+QPalette darkDesktopPalette();
 
 } // namespace vornpro::test
