@@ -8,6 +8,7 @@
 // and it shows how the windows look at another scale (QT_SCALE_FACTOR) or with a dark palette
 // (--dark: the palette a dark desktop theme hands to the program).
 
+#include "UserDataFolder.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramLifetime.h"
@@ -19,7 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -266,17 +267,6 @@ void aLab()
         shoot(QStringLiteral("frmScore"));
 }
 
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -295,9 +285,17 @@ int main(int argc, char *argv[])
         QApplication::setPalette(vornpro::test::darkDesktopPalette());
     }
 
-    // A user's working folder of its own, so that the shipped bank stays clean.
+    // A user's working folder of its own, made as the launcher makes it, so that the shipped
+    // bank stays clean.
     vornpro::test::TemporaryWorkingFolder folder;
-    copyFolder(content, folder.path());
+    const vornpro::launcher::Preparation prepared
+            = vornpro::launcher::prepareUserDataFolder(content, folder.path(), {});
+    if (!prepared.folderUsable())
+        fail(prepared.folderProblem);
+    if (!prepared.contentProblem.isEmpty())
+        fail(prepared.contentProblem);
+    for (const vornpro::launcher::CopyFailure &failure : prepared.failed)
+        fail(QStringLiteral("cannot copy %1: %2").arg(failure.file, failure.reason));
     vornpro::test::scriptDialogs();
     vornpro::setEndProgramHandler([] { fail(QStringLiteral("the program wanted to end")); });
 
