@@ -268,25 +268,21 @@ void TestSimulatorWindow::unwritableDataSourceFileShowsTheReport()
     QVERIFY(writeLabFixture(m_folder->path(), QStringLiteral("lab 1: One\nsublab 1: A\n")));
     TemporaryWorkingFolder other;
     QVERIFY(writeLabFixture(other.path(), QStringLiteral("lab 3: Other copy\nsublab 9: B\n")));
-    const QString odbcFile = QString::fromLocal8Bit(qgetenv("ODBCINI"));
-    QFile::remove(odbcFile);
+    QFile::remove(odbcFile());
     if (otherCopy) {
-        QFile file(odbcFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[rlab5]\nDriver=SQLite3\nDatabase=%1\nNoCreat=1\n")
-                           .arg(other.filePath(labDatabaseFileName()))
-                           .toUtf8());
-        file.close();
-        QVERIFY(QFile::setPermissions(odbcFile, QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(writeOdbcFile(QStringLiteral("[rlab5]\nDriver=SQLite3\nDatabase=%1\nNoCreat=1\n")
+                                      .arg(other.filePath(labDatabaseFileName()))
+                                      .toUtf8()));
+        QVERIFY(QFile::setPermissions(odbcFile(), QFile::ReadOwner | QFile::ReadGroup));
     } else {
-        QVERIFY(QDir().mkdir(odbcFile));
+        QVERIFY(QDir().mkdir(odbcFile()));
     }
     QWidget *window = m_manager->show(frmMain);
     if (otherCopy) {
-        QFile::setPermissions(odbcFile, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(odbcFile);
+        QFile::setPermissions(odbcFile(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(odbcFile());
     } else {
-        QDir().rmdir(odbcFile);
+        QDir().rmdir(odbcFile());
     }
     QVERIFY(!window);
     QCOMPARE(m_endings, 1);
@@ -295,7 +291,8 @@ void TestSimulatorWindow::unwritableDataSourceFileShowsTheReport()
     QVERIFY2(report.startsWith(
                      QStringLiteral("Run Time Error %1\r\n").arg(ErrorCode::PermissionDenied)),
             qPrintable(report));
-    QVERIFY2(report.contains(QLatin1Char('"') + odbcFile + QStringLiteral("\" cannot be written")),
+    QVERIFY2(
+            report.contains(QLatin1Char('"') + odbcFile() + QStringLiteral("\" cannot be written")),
             qPrintable(report));
 }
 
