@@ -81,6 +81,11 @@ QVariant queryValue(const QString &path, const QString &sql);
 
 QByteArray fileHash(const QString &path);
 
+// Writes bytes as the whole file at path, making its folder first; false when that fails.
+bool writeFile(const QString &path, const QByteArray &bytes);
+// The bytes of the file at path; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
 // Another program holding a lock on the SQLite file at path, from construction until release()
 // or destruction: Immediate keeps writers out, Exclusive readers too.
 class OtherProgramLock
