@@ -8,6 +8,7 @@
 // and it shows how the windows look at another scale (QT_SCALE_FACTOR) or with a dark palette
 // (--dark: the palette a dark desktop theme hands to the program).
 
+#include "UserDataFolder.h"
 #include "labs/catalogue/LabCatalogueWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramLifetime.h"
@@ -19,10 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStyleFactory>
@@ -267,39 +267,6 @@ void aLab()
         shoot(QStringLiteral("frmScore"));
 }
 
-QPalette darkPalette()
-{
-    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230);
-    // Built from the button and window colours, so that the 3-D shades are dark too.
-    QPalette p(window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Link, QColor(90, 160, 240));
-    p.setColor(QPalette::Highlight, QColor(42, 110, 200));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, QColor(120, 120, 120));
-    return p;
-}
-
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -315,12 +282,20 @@ int main(int argc, char *argv[])
     QDir().mkpath(g_out);
     if (args.contains(QStringLiteral("--dark"))) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(vornpro::test::darkDesktopPalette());
     }
 
-    // A user's working folder of its own, so that the shipped bank stays clean.
+    // A user's working folder of its own, made as the launcher makes it, so that the shipped
+    // bank stays clean.
     vornpro::test::TemporaryWorkingFolder folder;
-    copyFolder(content, folder.path());
+    const vornpro::launcher::Preparation prepared
+            = vornpro::launcher::prepareUserDataFolder(content, folder.path(), {});
+    if (!prepared.folderUsable())
+        fail(prepared.folderProblem);
+    if (!prepared.contentProblem.isEmpty())
+        fail(prepared.contentProblem);
+    for (const vornpro::launcher::CopyFailure &failure : prepared.failed)
+        fail(QStringLiteral("cannot copy %1: %2").arg(failure.file, failure.reason));
     vornpro::test::scriptDialogs();
     vornpro::setEndProgramHandler([] { fail(QStringLiteral("the program wanted to end")); });
 

@@ -172,18 +172,13 @@ void DrawQuestionsTest::lockedQuestionBankOffersRetry()
     QCOMPARE(DrawQuestions(73), DrawOutcome::Drawn);
     const QList<qint32> before = drawnOrder();
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other-program");
-        other.setDatabaseName(path);
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        OtherProgramLock lock(path);
+        QVERIFY(lock.held());
         Dialogs::queueAnswer(MessageAnswer::Retry);
         Dialogs::queueAnswer(MessageAnswer::Cancel);
         QCOMPARE(DrawQuestions(73), DrawOutcome::Failed);
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        other.close();
+        QVERIFY(lock.release());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
     QCOMPARE(Dialogs::shown().size(), 2);
     for (const ShownMessage &box : Dialogs::shown()) {
         QCOMPARE(box.buttons, MessageButtons::RetryCancel);

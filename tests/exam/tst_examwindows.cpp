@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -963,13 +962,9 @@ void ExamWindowsTest::lockedQuestionBankOffersRetry()
     const bool single = child(exam, QStringLiteral("Option3"))->isVisible();
     click(child(exam, single ? QStringLiteral("Option3") : QStringLiteral("Check3")));
 
-    const QString otherProgram = QStringLiteral("other-program");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherProgram);
-        other.setDatabaseName(m_folder->filePath(bank));
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        OtherProgramLock lock(m_folder->filePath(bank));
+        QVERIFY(lock.held());
 
         // Retry while the lock stays, then give up: the question and its mark stay.
         Dialogs::clearShown();
@@ -994,16 +989,14 @@ void ExamWindowsTest::lockedQuestionBankOffersRetry()
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            lock.exec(QStringLiteral("ROLLBACK"));
+            lock.release();
             QTest::mouseClick(box->button(QMessageBox::Retry), Qt::LeftButton);
             answered = true;
         });
         click(child(exam, QStringLiteral("CmdNextQ")));
         Dialogs::setScripted(true);
         QVERIFY(answered);
-        other.close();
     }
-    QSqlDatabase::removeDatabase(otherProgram);
     QCOMPARE(child<QLabel>(exam, "LblRec_Count")->text(), QStringLiteral("2"));
     QCOMPARE(storedMarks(1, first), QStringLiteral("0,0,1,0"));
 }

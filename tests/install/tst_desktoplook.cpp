@@ -34,17 +34,6 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The palette a dark desktop theme hands to the program.
-QPalette darkPalette()
-{
-    QPalette dark(QColor(45, 45, 48), QColor(45, 45, 48));
-    const QColor light(230, 230, 230);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        dark.setColor(role, light);
-    dark.setColor(QPalette::Base, QColor(30, 30, 32));
-    return dark;
-}
-
 } // namespace
 
 class DesktopLookTest : public QObject
@@ -65,7 +54,7 @@ void DesktopLookTest::initTestCase()
 {
     scriptDialogs();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(darkPalette());
+    QApplication::setPalette(darkDesktopPalette());
     m_folder = std::make_unique<TemporaryWorkingFolder>();
     QVERIFY(createSampleQuestionBank(m_folder->filePath(QStringLiteral("vorn09.mdb"))));
     startUp();

@@ -12,25 +12,13 @@
 using namespace vornpro::launcher;
 using vornpro::test::createSampleQuestionBank;
 using vornpro::test::queryValue;
+using vornpro::test::readFile;
 using vornpro::test::runStatements;
+using vornpro::test::writeFile;
 
 namespace {
 
 const QString labDatabase = QStringLiteral("commandsbackup_vorn.mdb");
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -77,12 +65,12 @@ void UserDataFolderTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    writeFile(shipped(QStringLiteral("vorn09.mdb")), "shipped bank");
-    writeFile(shipped(labDatabase), "lab database");
-    writeFile(shipped(QStringLiteral("simulator-logo.gif")), "logo");
-    writeFile(shipped(QStringLiteral("exhibits/e1.gif")), "exhibit 1");
-    writeFile(shipped(QStringLiteral("exhibits/e2.gif")), "exhibit 2");
-    writeFile(shipped(QStringLiteral("diagrams/lab1.png")), "diagram");
+    QVERIFY(writeFile(shipped(QStringLiteral("vorn09.mdb")), "shipped bank"));
+    QVERIFY(writeFile(shipped(labDatabase), "lab database"));
+    QVERIFY(writeFile(shipped(QStringLiteral("simulator-logo.gif")), "logo"));
+    QVERIFY(writeFile(shipped(QStringLiteral("exhibits/e1.gif")), "exhibit 1"));
+    QVERIFY(writeFile(shipped(QStringLiteral("exhibits/e2.gif")), "exhibit 2"));
+    QVERIFY(writeFile(shipped(QStringLiteral("diagrams/lab1.png")), "diagram"));
 }
 
 void UserDataFolderTest::firstStartCopiesTheShippedContentExceptWhatIsReadInPlace()
@@ -117,8 +105,8 @@ void UserDataFolderTest::copiesAreTheUsersToWriteEvenFromReadOnlyShippedFiles()
 
 void UserDataFolderTest::filesTheUserHasAreNeverReplaced()
 {
-    writeFile(user(QStringLiteral("vorn09.mdb")), "the user's bank");
-    writeFile(user(QStringLiteral("exhibits/e1.gif")), "the user's exhibit");
+    QVERIFY(writeFile(user(QStringLiteral("vorn09.mdb")), "the user's bank"));
+    QVERIFY(writeFile(user(QStringLiteral("exhibits/e1.gif")), "the user's exhibit"));
     // A link, even one that leads nowhere, is the user's too.
     QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("nowhere")),
             user(QStringLiteral("simulator-logo.gif"))));
@@ -159,7 +147,7 @@ void UserDataFolderTest::eachUserKeepsTheirOwnMarks()
 void UserDataFolderTest::aFailedCopyIsNamedWithItsReasonAndTheRestGoesOn()
 {
     // A file of the user's stands where the exhibits' folder belongs.
-    writeFile(user(QStringLiteral("exhibits")), "not a folder");
+    QVERIFY(writeFile(user(QStringLiteral("exhibits")), "not a folder"));
 
     const Preparation preparation = prepare();
 
@@ -184,7 +172,7 @@ void UserDataFolderTest::aFailedCopyIsNamedWithItsReasonAndTheRestGoesOn()
 
 void UserDataFolderTest::aFolderThatCannotBeMadeStopsTheStart()
 {
-    writeFile(m_dir->filePath(QStringLiteral("home/.local/share/tessaron")), "in the way");
+    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("home/.local/share/tessaron")), "in the way"));
 
     const Preparation preparation = prepare();
 
@@ -197,7 +185,7 @@ void UserDataFolderTest::aFolderThatCannotBeMadeStopsTheStart()
 
 void UserDataFolderTest::missingShippedContentLeavesTheUsersFolderAsItIs()
 {
-    writeFile(user(QStringLiteral("vorn09.mdb")), "the user's bank");
+    QVERIFY(writeFile(user(QStringLiteral("vorn09.mdb")), "the user's bank"));
     QVERIFY(QDir(shipped()).removeRecursively());
 
     const Preparation preparation = prepare();

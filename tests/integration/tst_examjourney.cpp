@@ -59,8 +59,7 @@ private Q_SLOTS:
         QTRY_VERIFY(windows().isVisible("Form211"));
         QVERIFY(!form1->isVisible());
 
-        // Sample key: question i (ID i + 1) is single-answer with answer i % 4 + 1, except
-        // every fourth, which needs answers 1 and 3. Leave IDs 1 to 16 (two with an exhibit)
+        // Question i of the sample bank has ID i + 1. Leave IDs 1 to 16 (two with an exhibit)
         // unanswered and answer the rest rightly.
         QSet<int> seen;
         for (int n = 1; n <= 73; ++n) {
@@ -70,12 +69,8 @@ private Q_SLOTS:
             seen.insert(id);
             const int i = id - 1;
             if (i >= 16) {
-                if (i % 4 == 3) {
-                    click("Form211", "Check1");
-                    click("Form211", "Check3");
-                } else {
-                    click("Form211", QStringLiteral("Option%1").arg(i % 4 + 1));
-                }
+                for (const QString &answer : sampleKeyControls(i))
+                    click("Form211", answer);
             }
             if (n < 73)
                 click("Form211", "CmdNextQ");
@@ -94,7 +89,8 @@ private Q_SLOTS:
         click("Form3", "CmdAnswers");
         QTRY_VERIFY(windows().isVisible("Form42"));
         QCOMPARE(examState().WrongAnswerExam, qint16(2));
-        const QString firstQuestion = control<QWidget>("Form42", "Text1")->property("plainText").toString();
+        const QString firstQuestion
+                = control<QWidget>("Form42", "Text1")->property("plainText").toString();
         click("Form42", "cmdNextQ");
         click("Form42", "cmdPrevQ");
         int steps = 0;
@@ -102,14 +98,16 @@ private Q_SLOTS:
             click("Form42", "cmdNextQ");
             ++steps;
         }
-        const QString withExhibit = control<QWidget>("Form42", "Text1")->property("plainText").toString();
+        const QString withExhibit
+                = control<QWidget>("Form42", "Text1")->property("plainText").toString();
         click("Form42", "Picture1");
         QTRY_VERIFY(windows().isVisible("Form2C"));
         QVERIFY(examState().ExhibitFile.startsWith("exhibits/exam2-"));
         QVERIFY(!windows().isVisible("Form42"));
         click("Form2C", "Command1");
         QTRY_VERIFY(windows().isVisible("Form42"));
-        QCOMPARE(control<QWidget>("Form42", "Text1")->property("plainText").toString(), withExhibit);
+        QCOMPARE(
+                control<QWidget>("Form42", "Text1")->property("plainText").toString(), withExhibit);
         QVERIFY(!firstQuestion.isEmpty());
 
         click("Form42", "cmdScoreRep");
@@ -123,10 +121,11 @@ private Q_SLOTS:
         QCOMPARE(examState().WrongAnswerExam, qint16(0));
         for (const char *name : {"Form211", "Form3", "Form42", "Form2C"})
             QVERIFY2(!windows().find(QString::fromLatin1(name)), name);
-        QCOMPARE(queryValue(bank(), "SELECT count(*) FROM exam2 WHERE correctanswer1 + "
-                                    "correctanswer2 + correctanswer3 + correctanswer4 > 0")
+        QCOMPARE(queryValue(bank(),
+                         "SELECT count(*) FROM exam2 WHERE correctanswer1 + "
+                         "correctanswer2 + correctanswer3 + correctanswer4 > 0")
                          .toInt(),
-                 0);
+                0);
     }
 
     void aSecondExamStartsFromFreshWindows()
@@ -144,7 +143,7 @@ private Q_SLOTS:
         // Nothing marked: every question with a key is wrong.
         QCOMPARE(control<QLabel>("Form3", "lblScoreObtained")->text(), QStringLiteral("0/1000"));
         QCOMPARE(control<QLabel>("Form3", "Label1")->text(),
-                 QStringLiteral("Sorry, please try again!"));
+                QStringLiteral("Sorry, please try again!"));
         click("Form3", "CmdExit");
         QTRY_VERIFY(windows().isVisible("Form1"));
     }

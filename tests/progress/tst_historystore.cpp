@@ -34,20 +34,6 @@ AttemptRecord sampleAttempt(const QDateTime &ended, int score = 986)
     return a;
 }
 
-template<class Body>
-void withConnection(const QString &path, Body body)
-{
-    {
-        QSqlDatabase db
-                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        body(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-}
-
 } // namespace
 
 class TestHistoryStore : public QObject
@@ -97,7 +83,7 @@ private Q_SLOTS:
 
     void versionOneMovesItsMissedQuestionsOntoTheSchedule()
     {
-        withConnection(path(), [](QSqlDatabase &db) {
+        QVERIFY(withDatabase(path(), [](QSqlDatabase &db) {
             QVERIFY(!HistorySchema::migrate(db, 1, today).isError());
             QCOMPARE(HistorySchema::version(db).value(), 1);
             QSqlQuery q(db);
@@ -107,7 +93,7 @@ private Q_SLOTS:
             QVERIFY(q.exec(
                     "INSERT INTO attempt_questions VALUES (1, 1, 41, 0, 1, 0, 0, 0, 1, 20, 0), "
                     "(1, 2, 42, 0, 0, 1, 0, 0, 0, 30, 1), (1, 3, 43, 0, 0, 0, 0, 0, 0, 5, 0)"));
-        });
+        }));
 
         HistoryStore store(path());
         const QDate migrationDay(2026, 3, 10);
@@ -162,9 +148,8 @@ private Q_SLOTS:
         QFETCH(int, userVersion);
         QFETCH(QString, message);
         if (userVersion > 0) {
-            withConnection(path(), [&](QSqlDatabase &db) {
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion));
-            });
+            QVERIFY(runStatements(
+                    path(), {QStringLiteral("PRAGMA user_version = %1").arg(userVersion)}));
         } else {
             QFile f(path());
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -237,9 +222,9 @@ private Q_SLOTS:
         HistoryStore store(path());
         QVERIFY(!store.open(today).isError());
         AttemptRecord attempt = sampleAttempt(QDateTime(today, QTime(9, 0)));
-        withConnection(path(), [&](QSqlDatabase &db) {
-            QSqlQuery lock(db);
-            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        {
+            OtherProgramLock lock(path(), OtherProgramLock::Exclusive);
+            QVERIFY(lock.held());
             QElapsedTimer timer;
             timer.start();
             const Error e = store.recordAttempt(attempt);
@@ -247,8 +232,8 @@ private Q_SLOTS:
             QVERIFY2(e.description.contains(path()), qPrintable(e.description));
             // A lock held elsewhere is reported at once, not waited for.
             QVERIFY(timer.elapsed() < 1000);
-            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        });
+            QVERIFY(lock.release());
+        }
         QCOMPARE(attempt.id, 0);
         QCOMPARE(store.attempts().value().size(), 0);
         QCOMPARE(store.scheduleCards().value().size(), 0);

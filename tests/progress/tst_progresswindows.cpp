@@ -153,8 +153,8 @@ private Q_SLOTS:
     {
         Dialogs::clearShown();
         beginExam(1);
-        // Sample key: question i (ID i + 1) needs answer i % 4 + 1, every fourth A and C.
-        // IDs 1 to 20 are left unanswered, so they are wrong; the rest are answered rightly.
+        // Question i of the sample bank has ID i + 1. IDs 1 to 20 are left unanswered, so they
+        // are wrong; the rest are answered rightly.
         QList<int> drawn;
         m_wrongIds.clear();
         for (int n = 1; n <= 73; ++n) {
@@ -162,12 +162,8 @@ private Q_SLOTS:
             drawn << id;
             const int i = id - 1;
             if (id > 20) {
-                if (i % 4 == 3) {
-                    click("Form211", "Check1");
-                    click("Form211", "Check3");
-                } else {
-                    click("Form211", QStringLiteral("Option%1").arg(i % 4 + 1));
-                }
+                for (const QString &answer : sampleKeyControls(i))
+                    click("Form211", answer);
             } else {
                 m_wrongIds << id;
             }

@@ -6,9 +6,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <optional>
 
 using namespace vornpro;
 using namespace vornpro::test;
@@ -107,21 +108,16 @@ private Q_SLOTS:
         QVERIFY(createSampleQuestionBank(path));
         const QByteArray before = fileHash(path);
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
-            other.setDatabaseName(path);
-            QVERIFY(other.open());
-            QSqlQuery lock(other);
-            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            OtherProgramLock lock(path, OtherProgramLock::Exclusive);
+            QVERIFY(lock.held());
             {
                 QuestionBankConnection conn;
                 QVERIFY(!conn.isOpen());
                 QCOMPARE(conn.error().code, ErrorCode::DatabaseInUse);
                 QVERIFY(conn.error().description.contains("locked"));
             }
-            QVERIFY(lock.exec("ROLLBACK"));
-            other.close();
+            QVERIFY(lock.release());
         }
-        QSqlDatabase::removeDatabase("other-program");
         QCOMPARE(fileHash(path), before);
     }
 
@@ -161,14 +157,13 @@ private Q_SLOTS:
                 return statements::writeMarks(source.database(), examTables(1),
                         row.value(0).toInt(), {true, false, false, false});
             });
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
-            other.setDatabaseName(path);
-            QVERIFY(other.open());
-            QSqlQuery lock(other);
-            if (deleted)
+            std::optional<OtherProgramLock> lock;
+            if (deleted) {
                 QVERIFY(QFile::remove(path));
-            else
-                QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+            } else {
+                lock.emplace(path);
+                QVERIFY(lock->held());
+            }
 
             source.setValue("correctanswer1", 1);
             const Error failure = source.moveNext();
@@ -178,10 +173,7 @@ private Q_SLOTS:
                             QStringLiteral("\"%1\" %2").arg(QDir::toNativeSeparators(path), words)),
                     qPrintable(failure.description));
             QCOMPARE(source.position(), 0);
-            lock.finish();
-            other.close();
         }
-        QSqlDatabase::removeDatabase("other-program");
         QCOMPARE(QFile::exists(path), !deleted);
         if (!deleted)
             QCOMPARE(queryValue(path, "SELECT correctanswer1 FROM exam1 WHERE ID = 7").toInt(), 0);

@@ -21,8 +21,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -334,13 +332,9 @@ void ScoreSheetTest::lockedBankAtExitOffersRetry()
     auto manager = makeResultsManager();
     QWidget *sheet = manager->show(QStringLiteral("Form3"));
     QCOMPARE(labelText(sheet, "lblScoreObtained"), QStringLiteral("1000/1000"));
-    const QString otherProgram = QStringLiteral("other-program");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherProgram);
-        other.setDatabaseName(bank.path());
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        OtherProgramLock lock(bank.path());
+        QVERIFY(lock.held());
         Dialogs::queueAnswer(MessageAnswer::Retry);
         Dialogs::queueAnswer(MessageAnswer::Cancel);
         click(sheet, "CmdExit");
@@ -351,10 +345,8 @@ void ScoreSheetTest::lockedBankAtExitOffersRetry()
                             && shown.text.contains(QStringLiteral("locked by another program")),
                     qPrintable(shown.text));
         }
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        other.close();
+        QVERIFY(lock.release());
     }
-    QSqlDatabase::removeDatabase(otherProgram);
     // Giving up still ends the cycle; the marks stay for the next draw to clear.
     QVERIFY(manager->isVisible(QStringLiteral("Form1")));
     QCOMPARE(examState().ExamMode, qint16(0));

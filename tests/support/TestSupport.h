@@ -3,10 +3,14 @@
 #include "shell/WindowManager.h"
 
 #include <QByteArray>
+#include <QPalette>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUuid>
+
+#include <type_traits>
 
 namespace vornpro::test {
 
@@ -42,12 +46,66 @@ bool createQuestionBank(const QString &path, const QStringList &extraStatements 
 // tenth question (i % 10 == 0) has the exhibit "exhibits/exam<N>-<ID>.png".
 bool createSampleQuestionBank(const QString &path, const SampleBankOptions &options = {});
 
+// The exam window's controls that mark the key of question i (from 0) of the sample bank:
+// Check1 and Check3 for a multiple-answer question, otherwise Option<i % 4 + 1>.
+QStringList sampleKeyControls(int i);
+
+// Runs body on a private connection to the SQLite file at path; false when the file cannot be
+// opened, otherwise what body returns (true for a body that returns nothing).
+template<class Body>
+bool withDatabase(const QString &path, Body body)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            if constexpr (std::is_void_v<decltype(body(db))>) {
+                body(db);
+                ok = true;
+            } else {
+                ok = body(db);
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 // Runs statements against the SQLite file at path on a private connection.
 bool runStatements(const QString &path, const QStringList &statements);
 // One value from the SQLite file at path.
 QVariant queryValue(const QString &path, const QString &sql);
 
 QByteArray fileHash(const QString &path);
+
+// Writes bytes as the whole file at path, making its folder first; false when that fails.
+bool writeFile(const QString &path, const QByteArray &bytes);
+// The bytes of the file at path; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
+// Another program holding a lock on the SQLite file at path, from construction until release()
+// or destruction: Immediate keeps writers out, Exclusive readers too.
+class OtherProgramLock
+{
+public:
+    enum Kind { Immediate, Exclusive };
+    explicit OtherProgramLock(const QString &path, Kind kind = Immediate);
+    ~OtherProgramLock();
+    OtherProgramLock(const OtherProgramLock &) = delete;
+    OtherProgramLock &operator=(const OtherProgramLock &) = delete;
+
+    bool held() const { return m_held; }
+    // Lets go of the lock (ROLLBACK); false when none was held or it could not be let go.
+    bool release();
+
+private:
+    QString m_name; // a connection name of its own, so that locks never share a connection
+    QSqlDatabase m_db;
+    bool m_held = false;
+};
 
 // A control of a window the manager holds, by the window's and the control's names.
 template<class T>
@@ -63,5 +121,8 @@ void clickButton(WindowManager &manager, const QString &window, const QString &b
 
 // Makes the message and input boxes scripted for the whole test process.
 void scriptDialogs();
+
+// The palette a dark desktop theme hands to the program.
+QPalette darkDesktopPalette();
 
 } // namespace vornpro::test

@@ -1,18 +1,12 @@
 #include "ContentFixture.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
-#include <QFile>
 
 namespace vornpro::test {
 
 namespace {
-
-void writeFile(const QString &path, const QString &text)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(text.toUtf8());
-}
 
 QString render(const FixtureQuestion &q)
 {
@@ -47,19 +41,23 @@ void writeContentFixture(const QString &folder,
     dir.mkpath(QStringLiteral("exams"));
     dir.mkpath(QStringLiteral("exhibits"));
     writeFile(dir.filePath(QStringLiteral("exams/categories.txt")),
-            QStringLiteral("# categories\n") + fixtureCategories().join(QLatin1Char('\n')) + '\n');
+            (QStringLiteral("# categories\n") + fixtureCategories().join(QLatin1Char('\n')) + '\n')
+                    .toUtf8());
     writeFile(dir.filePath(QStringLiteral("exams/test-information.txt")),
             QStringLiteral("name: Fixture exam\nauthor: Tests\ncopyright: 2026\nquestions: 73\n"
                            "description:\n    First line.\n\n    Second paragraph.\n"
-                           "disclaimer:\n    Sample only.\n"));
+                           "disclaimer:\n    Sample only.\n")
+                    .toUtf8());
     writeFile(dir.filePath(QStringLiteral("exhibits/diagram.txt")),
             QStringLiteral("kind: topology\nformat: gif\ntitle: Two routers\nsize: 300x160\n"
                            "router: R1 60 90\nrouter: R2 240 90 ABR\n"
                            "link: R1 R2 10.0.12.0/30 | .1 | .2\nzone: 10 40 280 110 Area 0\n"
-                           "note: 10 150 a note\n"));
+                           "note: 10 150 a note\n")
+                    .toUtf8());
     writeFile(dir.filePath(QStringLiteral("exhibits/table.txt")),
             QStringLiteral("kind: text\nformat: jpeg\ntitle: A table\ntext:\n"
-                           "    C  10.1.1.0/24 connected\n    S  0.0.0.0/0 via 10.1.1.254\n"));
+                           "    C  10.1.1.0/24 connected\n    S  0.0.0.0/0 via 10.1.1.254\n")
+                    .toUtf8());
     for (int exam = 1; exam <= 3; ++exam) {
         QString text = QStringLiteral("# exam %1\n\n").arg(exam);
         for (int i = 0; i < count; ++i) {
@@ -83,7 +81,7 @@ void writeContentFixture(const QString &folder,
                 tweak(exam, i, q);
             text += render(q);
         }
-        writeFile(dir.filePath(QStringLiteral("exams/exam%1.txt").arg(exam)), text);
+        writeFile(dir.filePath(QStringLiteral("exams/exam%1.txt").arg(exam)), text.toUtf8());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ExamCommands.h"
 #include "Exhibits.h"
 #include "RouterConfigCheck.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,18 +17,12 @@
 using namespace vornpro;
 using namespace vornpro::content;
 using vornpro::test::FixtureQuestion;
+using vornpro::test::writeFile;
 
 using Tweak = std::function<void(int, int, FixtureQuestion &)>;
 Q_DECLARE_METATYPE(Tweak)
 
 namespace {
-
-void writeFile(const QString &path, const QString &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.toUtf8());
-}
 
 const QString twoRouters = QStringLiteral(
         "kind: cli\n"
@@ -92,13 +87,13 @@ private:
     QString content() const { return m_dir->filePath(QStringLiteral("content")); }
     void writeStandards(const QString &text) const
     {
-        writeFile(QDir(content()).filePath(QStringLiteral("exams/standards.txt")), text);
+        QVERIFY(writeFile(
+                QDir(content()).filePath(QStringLiteral("exams/standards.txt")), text.toUtf8()));
     }
     void writeTopics() const
     {
-        writeFile(QDir(content()).filePath(QStringLiteral("exams/topics.txt")),
-                QStringLiteral("# tags\nbfd      detection\nnat      translation\n"
-                               "subnetting  arithmetic\n"));
+        QVERIFY(writeFile(QDir(content()).filePath(QStringLiteral("exams/topics.txt")),
+                "# tags\nbfd      detection\nnat      translation\nsubnetting  arithmetic\n"));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -129,7 +124,7 @@ void TestContentStandards::cliExhibitIsDrawnBlockByBlock()
 {
     const QString folder = m_dir->filePath(QStringLiteral("exhibits"));
     QDir().mkpath(folder);
-    writeFile(QDir(folder).filePath(QStringLiteral("two.txt")), twoRouters);
+    QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("two.txt")), twoRouters.toUtf8()));
     Diagnostics d;
     const auto exhibits = loadExhibitSources(folder, d);
     QVERIFY2(d.isEmpty(), qPrintable(d.messages().join('\n')));
@@ -174,7 +169,7 @@ void TestContentStandards::cliExhibitProblems()
     QFETCH(QString, message);
     const QString folder = m_dir->filePath(QStringLiteral("exhibits"));
     QDir().mkpath(folder);
-    writeFile(QDir(folder).filePath(QStringLiteral("bad.txt")), source);
+    QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("bad.txt")), source.toUtf8()));
     Diagnostics d;
     loadExhibitSources(folder, d);
     QVERIFY2(d.messages().join('\n').contains(message), qPrintable(d.messages().join('\n')));
@@ -213,11 +208,12 @@ void TestContentStandards::parserReportsTheSourceLine()
         if (exam == 2 && i == 5)
             q.exhibit = QStringLiteral("config");
     });
-    writeFile(QDir(content()).filePath(QStringLiteral("exhibits/config.txt")),
+    QVERIFY(writeFile(QDir(content()).filePath(QStringLiteral("exhibits/config.txt")),
             QString(twoRouters)
                     .replace(QStringLiteral("    router ospf\n     ospf router-id 2"),
                             QStringLiteral("    router ospf\n     bgp local-as 65001\n     ospf "
-                                           "router-id 2")));
+                                           "router-id 2"))
+                    .toUtf8()));
     Diagnostics d;
     const QString bank = m_dir->filePath(QStringLiteral("run/vorn09.mdb"));
     const bool built = buildBankFromFolder(content(), bank, d);

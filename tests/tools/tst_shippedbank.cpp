@@ -4,6 +4,7 @@
 #include "BankChecker.h"
 #include "questionbank/QuestionBank.h"
 #include "questionbank/Statements.h"
+#include "results/ExamScoring.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -170,7 +171,7 @@ void TestShippedBank::runsAWholeExamThroughTheStatements()
         // A small section may, now and then, have no question in a draw.
         QCOMPARE(total - correct, wrongPerCategory.value(c));
         QVERIFY(!statements::appendCategoryScore(
-                db, total, correct, total == 0 ? 0 : correct * 100 / total)
+                db, total, correct, percentageCorrect(correct, total))
                          .isError());
         totalQuestions += total;
         totalCorrect += correct;

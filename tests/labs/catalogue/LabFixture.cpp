@@ -28,9 +28,27 @@ bool writeLabFixture(const QString &folder, const QString &source)
     return true;
 }
 
+QString odbcFile()
+{
+    return qEnvironmentVariable("ODBCINI");
+}
+
+QByteArray odbcFileBytes()
+{
+    QFile file(odbcFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeOdbcFile(const QByteArray &bytes)
+{
+    QFile file(odbcFile());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bytes) == bytes.size();
+}
+
 QStringList odbcUserFileSection(const QString &section)
 {
-    QFile file(QString::fromLocal8Bit(qgetenv("ODBCINI")));
+    QFile file(odbcFile());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QStringList values;

@@ -19,24 +19,6 @@ using namespace vornpro::test;
 
 namespace {
 
-QString odbcFile()
-{
-    return qEnvironmentVariable("ODBCINI");
-}
-
-QByteArray odbcFileBytes()
-{
-    QFile file(odbcFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeOdbcFile(const QByteArray &bytes)
-{
-    QFile file(odbcFile());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(bytes) == bytes.size();
-}
-
 QString sqliteDriver()
 {
     const Result<QString> driver = odbcsetup::installedSqliteDriver();

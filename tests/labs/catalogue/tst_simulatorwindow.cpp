@@ -77,7 +77,7 @@ private slots:
     void simulatorMenuItemShowsTheSameWindowAgain();
 
 private:
-    QWidget *openSimulator(const QString &source);
+    QWidget *openSimulator(const QString &source, const QStringList &statements = {});
 
     std::unique_ptr<TemporaryWorkingFolder> m_folder;
     std::unique_ptr<WindowManager> m_manager;
@@ -105,17 +105,11 @@ void TestSimulatorWindow::cleanup()
     m_folder.reset();
 }
 
-// Lines "#text: <statement>" of the source (comments to the content tool) are run on the
-// database once it is built.
-QWidget *TestSimulatorWindow::openSimulator(const QString &source)
+// The statements are run on the database once it is built, for what the source cannot say.
+QWidget *TestSimulatorWindow::openSimulator(const QString &source, const QStringList &statements)
 {
     if (!writeLabFixture(m_folder->path(), source))
         return nullptr;
-    QStringList statements;
-    for (const QString &line : source.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("#text: ")))
-            statements << line.mid(7);
-    }
     if (!statements.isEmpty()
             && !runStatements(m_folder->filePath(labDatabaseFileName()), statements))
         return nullptr;
@@ -162,42 +156,45 @@ void TestSimulatorWindow::loadSetsTheLabGlobals()
 void TestSimulatorWindow::menusFollowTheDatabase_data()
 {
     QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QString>("menus");
 
-    QTest::newRow("no rows at all") << ""
-                                    << "mnuex; mnuexit";
+    QTest::newRow("no rows at all") << "" << QStringList() << "mnuex; mnuexit";
     QTest::newRow("labs without sublabs") << "lab 1: One\nlab 2: Two\n"
-                                          << "mnuex; mnuexit";
+                                          << QStringList() << "mnuex; mnuexit";
     QTest::newRow("labs 11 and 0 not shown")
             << "lab 11: Eleven\nsublab 1: A\nlab 0: Zero\nsublab 2: B\n"
                "lab 4: Four\nsublab 5: D\n"
-            << "mnuMainLab4 Four[mnulab4(5) D]; mnuex; mnuexit";
+            << QStringList() << "mnuMainLab4 Four[mnulab4(5) D]; mnuex; mnuexit";
     // A lab number kept as the text 01, as a database with a text column can hold it.
     QTest::newRow("lab 01 as text not shown")
             << "lab 1: Text one\nsublab 3: C\nlab 4: Four\nsublab 5: D\n"
-               "#text: ALTER TABLE labs RENAME TO numbered\n"
-               "#text: CREATE TABLE labs ([index] TEXT, labname TEXT)\n"
-               "#text: INSERT INTO labs SELECT CASE [index] WHEN 1 THEN '01' ELSE [index] END, "
-               "labname FROM numbered\n"
+            << QStringList {"ALTER TABLE labs RENAME TO numbered",
+                       "CREATE TABLE labs ([index] TEXT, labname TEXT)",
+                       "INSERT INTO labs SELECT CASE [index] WHEN 1 THEN '01' ELSE [index] END, "
+                       "labname FROM numbered"}
             << "mnuMainLab4 Four[mnulab4(5) D]; mnuex; mnuexit";
     QTest::newRow("indexes 7, 3, 12 listed 3, 7, 12")
             << "lab 2: Two\nsublab 7: Seven\nsublab 3: Three\nsublab 12: Twelve\n"
+            << QStringList()
             << "mnuMainLab2 Two[mnulab2(3) Three|mnulab2(7) Seven|mnulab2(12) Twelve]; "
                "mnuex; mnuexit";
     QTest::newRow("same-named labs both shown")
             << "lab 6: Routing\nsublab 1: A\nlab 3: Routing\nsublab 2: B\n"
+            << QStringList()
             << "mnuMainLab3 Routing[mnulab3(2) B]; mnuMainlab6 Routing[mnulab6(1) A]; "
                "mnuex; mnuexit";
     QTest::newRow("lab 10 and a lab without sublabs")
             << "lab 10: Ten\nsublab 32767: Last\nlab 1: Empty\n"
-            << "mnuMainlab10 Ten[mnulab10(32767) Last]; mnuex; mnuexit";
+            << QStringList() << "mnuMainlab10 Ten[mnulab10(32767) Last]; mnuex; mnuexit";
 }
 
 void TestSimulatorWindow::menusFollowTheDatabase()
 {
     QFETCH(QString, source);
+    QFETCH(QStringList, statements);
     QFETCH(QString, menus);
-    QWidget *window = openSimulator(source);
+    QWidget *window = openSimulator(source, statements);
     QVERIFY(window);
     QCOMPARE(visibleMenus(window), menus);
     QVERIFY(Dialogs::shown().isEmpty());
@@ -271,25 +268,21 @@ void TestSimulatorWindow::unwritableDataSourceFileShowsTheReport()
     QVERIFY(writeLabFixture(m_folder->path(), QStringLiteral("lab 1: One\nsublab 1: A\n")));
     TemporaryWorkingFolder other;
     QVERIFY(writeLabFixture(other.path(), QStringLiteral("lab 3: Other copy\nsublab 9: B\n")));
-    const QString odbcFile = QString::fromLocal8Bit(qgetenv("ODBCINI"));
-    QFile::remove(odbcFile);
+    QFile::remove(odbcFile());
     if (otherCopy) {
-        QFile file(odbcFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[rlab5]\nDriver=SQLite3\nDatabase=%1\nNoCreat=1\n")
-                           .arg(other.filePath(labDatabaseFileName()))
-                           .toUtf8());
-        file.close();
-        QVERIFY(QFile::setPermissions(odbcFile, QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(writeOdbcFile(QStringLiteral("[rlab5]\nDriver=SQLite3\nDatabase=%1\nNoCreat=1\n")
+                                      .arg(other.filePath(labDatabaseFileName()))
+                                      .toUtf8()));
+        QVERIFY(QFile::setPermissions(odbcFile(), QFile::ReadOwner | QFile::ReadGroup));
     } else {
-        QVERIFY(QDir().mkdir(odbcFile));
+        QVERIFY(QDir().mkdir(odbcFile()));
     }
     QWidget *window = m_manager->show(frmMain);
     if (otherCopy) {
-        QFile::setPermissions(odbcFile, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(odbcFile);
+        QFile::setPermissions(odbcFile(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(odbcFile());
     } else {
-        QDir().rmdir(odbcFile);
+        QDir().rmdir(odbcFile());
     }
     QVERIFY(!window);
     QCOMPARE(m_endings, 1);
@@ -298,7 +291,8 @@ void TestSimulatorWindow::unwritableDataSourceFileShowsTheReport()
     QVERIFY2(report.startsWith(
                      QStringLiteral("Run Time Error %1\r\n").arg(ErrorCode::PermissionDenied)),
             qPrintable(report));
-    QVERIFY2(report.contains(QLatin1Char('"') + odbcFile + QStringLiteral("\" cannot be written")),
+    QVERIFY2(
+            report.contains(QLatin1Char('"') + odbcFile() + QStringLiteral("\" cannot be written")),
             qPrintable(report));
 }
 

@@ -5,7 +5,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,18 +16,6 @@ using namespace vornpro::labcontent;
 using namespace vornpro::test;
 
 namespace {
-
-QString readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool writeText(const QString &path, const QString &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
-}
 
 // Why the end-to-end capture cannot run here, or nothing when it can.
 QString captureUnavailable()
@@ -349,32 +336,31 @@ void TestLabCapture::twoRoutersAreCapturedEndToEnd()
                                  .arg(why)));
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("diagrams")));
-    QVERIFY(writeText(folder.filePath(QStringLiteral("diagrams/two.topo")),
-            QStringLiteral("title: Two routers\nrouter R1 at 0 1\nrouter R2 at 4 1\n"
-                           "lan LAN1 at 0 3: Office\nlink R1 eth0 10.1.12.1/24 -- R2 eth0 "
-                           "10.1.12.2/24: 10.1.12.0/24\nlink R1 eth1 192.168.1.1/24 -- LAN1 "
-                           "eth0 192.168.1.10/24\n")));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("diagrams/two.topo")),
+            QByteArray("title: Two routers\nrouter R1 at 0 1\nrouter R2 at 4 1\n"
+                       "lan LAN1 at 0 3: Office\nlink R1 eth0 10.1.12.1/24 -- R2 eth0 "
+                       "10.1.12.2/24: 10.1.12.0/24\nlink R1 eth1 192.168.1.1/24 -- LAN1 "
+                       "eth0 192.168.1.10/24\n")));
     const QString lab = folder.filePath(QStringLiteral("01-two.lab"));
-    QVERIFY(writeText(lab,
-            QStringLiteral(
-                    "lab 1: L\nsublab 1: Static route\ndiagram: diagrams/two.png\n"
-                    "setup R1:\n| interface eth0\n|  ip address 10.1.12.1/24\n| exit\n"
-                    "| interface eth1\n|  ip address 192.168.1.1/24\n| exit\n"
-                    "instruction 1 on R2: i\n"
-                    "command 1: enable\nprompt: >\nnext prompt: #\n"
-                    "command 2: configure terminal\nprompt: #\nnext prompt: (config)#\n"
-                    "command 3: interface eth0\nprompt: (config)#\nnext prompt: (config-if)#\n"
-                    "command 4: ip address 10.1.12.2/24\nprompt: (config-if)#\n"
-                    "next prompt: (config-if)#\n"
-                    "command 5: exit\nprompt: (config-if)#\nnext prompt: (config)#\n"
-                    "command 6: ip route 192.168.1.0/24 10.1.12.1\nprompt: (config)#\n"
-                    "next prompt: (config)#\n"
-                    "command 7: end\nprompt: (config)#\nresponse: stale\nnext prompt: #\n"
-                    "instruction 2 on R1: j\n"
-                    "command 80: enable\nprompt: >\nnext prompt: #\n"
-                    "command 8: show running-config\nprompt: #\nnext prompt: #\n"
-                    "instruction 3 on R2: k\n"
-                    "command 9: show ip route static\nprompt: #\nnext prompt: #\n")));
+    QVERIFY(writeFile(lab,
+            QByteArray("lab 1: L\nsublab 1: Static route\ndiagram: diagrams/two.png\n"
+                       "setup R1:\n| interface eth0\n|  ip address 10.1.12.1/24\n| exit\n"
+                       "| interface eth1\n|  ip address 192.168.1.1/24\n| exit\n"
+                       "instruction 1 on R2: i\n"
+                       "command 1: enable\nprompt: >\nnext prompt: #\n"
+                       "command 2: configure terminal\nprompt: #\nnext prompt: (config)#\n"
+                       "command 3: interface eth0\nprompt: (config)#\nnext prompt: (config-if)#\n"
+                       "command 4: ip address 10.1.12.2/24\nprompt: (config-if)#\n"
+                       "next prompt: (config-if)#\n"
+                       "command 5: exit\nprompt: (config-if)#\nnext prompt: (config)#\n"
+                       "command 6: ip route 192.168.1.0/24 10.1.12.1\nprompt: (config)#\n"
+                       "next prompt: (config)#\n"
+                       "command 7: end\nprompt: (config)#\nresponse: stale\nnext prompt: #\n"
+                       "instruction 2 on R1: j\n"
+                       "command 80: enable\nprompt: >\nnext prompt: #\n"
+                       "command 8: show running-config\nprompt: #\nnext prompt: #\n"
+                       "instruction 3 on R2: k\n"
+                       "command 9: show ip route static\nprompt: #\nnext prompt: #\n")));
 
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
@@ -386,7 +372,7 @@ void TestLabCapture::twoRoutersAreCapturedEndToEnd()
     QVERIFY2(tool.exitCode() == 0, qPrintable(log));
 
     LabContent content;
-    QCOMPARE(parseLabSource(readText(lab), lab, &content), QStringList());
+    QCOMPARE(parseLabSource(QString::fromUtf8(readFile(lab)), lab, &content), QStringList());
     QMap<QString, QString> responses;
     for (const LabInstruction &instruction : content.labs[0].sublabs[0].instructions)
         for (const LabCommand &command : instruction.commands)
