@@ -18,21 +18,11 @@ using namespace vornpro::test;
 
 // A candidate's whole way through an exam: from the Exam menu through the briefing, the rules
 // and all 73 questions to the score sheet, the wrong answers with an exhibit, and back.
-class TestExamJourney : public QObject
+class TestExamJourney : public QObject, private ProgramWindowsDriver
 {
     Q_OBJECT
 
 private:
-    WindowManager &windows() { return windowManager(); }
-    template<class T>
-    T *control(const QString &window, const QString &name)
-    {
-        return findControl<T>(windows(), window, name);
-    }
-    void click(const QString &window, const QString &button)
-    {
-        clickButton(windows(), window, button);
-    }
     QString bank() const { return m_folder->filePath("vorn09.mdb"); }
 
     std::unique_ptr<TemporaryWorkingFolder> m_folder;

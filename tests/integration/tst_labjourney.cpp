@@ -47,21 +47,11 @@ next prompt: #
 // A learner's whole way through a lab: the simulator from the Exam menu, a sublab from its
 // menu, commands typed at the real console over the real data source, the device switch
 // through the network diagram, the completion, the score and back to the simulator.
-class TestLabJourney : public QObject
+class TestLabJourney : public QObject, private ProgramWindowsDriver
 {
     Q_OBJECT
 
 private:
-    WindowManager &windows() { return windowManager(); }
-    template<class T>
-    T *control(const QString &window, const QString &name)
-    {
-        return findControl<T>(windows(), window, name);
-    }
-    void click(const QString &window, const QString &button)
-    {
-        clickButton(windows(), window, button);
-    }
     QWidget *console() { return control<QWidget>("frmLabPractise", "txtRC"); }
     QString consoleText()
     {

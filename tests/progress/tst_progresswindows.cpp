@@ -40,21 +40,11 @@ using namespace vornpro::test;
 // windows is recorded as its score sheet shows it, the report charts the stored attempts, the
 // practice window asks the missed questions without touching the question bank, and a history
 // that cannot be written leaves the exam exactly as it was.
-class TestProgressWindows : public QObject
+class TestProgressWindows : public QObject, private ProgramWindowsDriver
 {
     Q_OBJECT
 
 private:
-    WindowManager &windows() { return windowManager(); }
-    template<class T>
-    T *control(const QString &window, const QString &name)
-    {
-        return findControl<T>(windows(), window, name);
-    }
-    void click(const QString &window, const QString &button)
-    {
-        clickButton(windows(), window, button);
-    }
     QAction *menuItem(const QString &name)
     {
         return windows().findAs<QMainWindow>(QStringLiteral("Form1"))->findChild<QAction *>(name);

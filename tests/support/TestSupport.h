@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/StartUp.h"
 #include "shell/WindowManager.h"
 
 #include <QByteArray>
@@ -118,6 +119,23 @@ T *findControl(WindowManager &manager, const QString &window, const QString &nam
 // Clicks a button of a window the manager holds as a user would; fails the running test when
 // the button is missing, hidden or disabled.
 void clickButton(WindowManager &manager, const QString &window, const QString &button);
+
+// For a test class that drives the program's windows by name: finds a control, clicks a button.
+// Inherit it after QObject.
+class ProgramWindowsDriver
+{
+protected:
+    WindowManager &windows() { return windowManager(); }
+    template<class T>
+    T *control(const QString &window, const QString &name)
+    {
+        return findControl<T>(windows(), window, name);
+    }
+    void click(const QString &window, const QString &button)
+    {
+        clickButton(windows(), window, button);
+    }
+};
 
 // Makes the message and input boxes scripted for the whole test process.
 void scriptDialogs();
